@@ -1,0 +1,78 @@
+// The machine underneath the game: flight screen, text screen, keyboard, clock, joystick.
+// One implementation per machine: sdl_platform (the real game), scripted_platform (tests).
+// Game code reaches it only through pPlatform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int TEXT_COLS = 80;
+constexpr int TEXT_ROWS = 25;
+
+struct TextCell {
+    uint8_t ch = ' ';
+    uint8_t attr = 7;
+};
+
+// Called once per received set-1 byte while a flight has its own keyboard handler.
+using KeyByteFn = void (*)(uint8_t byte);
+
+class CPlatform {
+public:
+    virtual ~CPlatform() = default;
+
+    // --- Display ---------------------------------------------------------------
+    // Called by InitVga (true) and CloseVga (false): flight screen or text screen.
+    virtual void SetGraphicsMode(bool on) = 0;
+    // Called by SetVisiblePage once per frame: the page (0-3) to show from the next
+    // refresh on. Never blocks; also pumps window events, feeding key bytes to the
+    // installed KeyByteFn, and presents when a refresh is due.
+    virtual void ShowPage(int page) = 0;
+
+    // --- Text screen -------------------------------------------------------------
+    // The 80 x 25 cells live here; backends draw them. Rows and columns are 0-based.
+    std::array<TextCell, TEXT_COLS * TEXT_ROWS> text{};
+    int cursorX = 0, cursorY = 0;
+    int cursorStart = 6, cursorEnd = 7;  // start > end hides the cursor, as on VGA
+
+    // Called by the console: one cell; cells outside the screen are dropped.
+    void PutCell(int x, int y, uint8_t ch, uint8_t attr);
+    // Called by GOTOXY and the cursor shape calls.
+    void SetCursorPos(int x, int y);
+    void SetCursorShape(int start, int end);
+    // Called by ConsolePrintf: standard-output text shown as a teletype would,
+    // from the cursor on, scrolling at the bottom.
+    void Teletype(const char* s);
+
+    // --- Keyboard ----------------------------------------------------------------
+    // Called by GetScanCode (menu, hall of fame): waits for a key press and returns its
+    // one-byte make code (extended keys as their keypad twin). After a quit request it
+    // returns 1 (Esc) at once.
+    virtual uint8_t WaitScanCode() = 0;
+    // Called by name entry and the calibration answer: waits for one typed character
+    // (Enter 13, Backspace 8, Esc 27, printable ASCII). After a quit request: 13.
+    virtual int WaitChar() = 0;
+    // Called by the joystick calibration's waits: a pending key press as its make code,
+    // or -1 when none. After a quit request: 1 (Esc).
+    virtual int PollScanCode() = 0;
+    // Called by InstallInterrupt (a function) and RemoveInterrupt (null). While one is
+    // installed, key events go only to it; removing it drops everything still queued.
+    virtual void SetKeyInterrupt(KeyByteFn fn) = 0;
+
+    // --- Time ----------------------------------------------------------------------
+    // Called by ReadTimer: a monotonic clock in PIT clocks (1/1193181.667 s), wrapping.
+    virtual uint32_t ReadTimerStamp() = 0;
+    // Called by the joystick calibration: waits, keeping the window alive.
+    virtual void Sleep(int milliseconds) = 0;
+
+    // --- Joystick -----------------------------------------------------------------
+    // Called by the joystick handler: raw axes 0-65535 and button 0; false if no stick.
+    virtual bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) = 0;
+
+    // --- Shutdown -----------------------------------------------------------------
+    // Set when the player closes the window: every wait above then returns at once.
+    bool quitRequested = false;
+};
+
+// The platform the game runs on; null in code that needs none (the tool, most tests).
+extern CPlatform* pPlatform;

@@ -1,0 +1,22 @@
+#include "timer/timer.h"
+
+#include "platform/platform.h"
+
+namespace {
+constexpr double PIT_HZ = 1193181.667;
+}
+
+void InitializeTimer() {}
+
+void RestoreTimer() {}
+
+uint32_t ReadTimer()
+{
+    return pPlatform ? pPlatform->ReadTimerStamp() : 0u;
+}
+
+float ElapsedTime(uint32_t start, uint32_t stop)
+{
+    const uint32_t units = stop - start;  // modulo 2^32: a wrapped stop still follows start
+    return static_cast<float>(static_cast<double>(units) / PIT_HZ);
+}
