@@ -38,3 +38,10 @@ constexpr uint16_t PackCell(int height, int lightLevel, int vegClass)
 // The packed cell at fixed-point map coordinates (64 per cell), the shade code included.
 // Called by the flight loop and the flight model; divide by 1024.0 for world units.
 long GetMapHeight(long x, long y);
+
+// The depth buffer in the storage of `light`: pixel column x holds its 200 rows from the
+// top row down, so the entry k rows above the bottom is ZBufBottom(x)[-k].
+inline int16_t* ZBufBottom(int x)
+{
+    return lightAndDepthStorage.data() + 200 * x + 199;
+}

@@ -1,0 +1,76 @@
+#include "main/colors.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+std::array<std::array<uint8_t, 4>, 256> colors{};
+
+namespace {
+
+// Skips blanks, then reads an optionally signed decimal integer. False if no digits.
+bool ReadInt(const char*& p, long& out)
+{
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char* start = p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (*p < '0' || *p > '9') {
+        p = start;
+        return false;
+    }
+    long v = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (v < 100000000L)  // keeps absurd digit runs from overflowing; still out of range
+            v = v * 10 + (*p - '0');
+        ++p;
+    }
+    out = negative ? -v : v;
+    return true;
+}
+
+// "N:R,G,B" with blanks allowed before each number; the rest of the line is ignored.
+bool ParseEntry(const char* p, long& n, long& r, long& g, long& b)
+{
+    if (!ReadInt(p, n) || *p++ != ':')
+        return false;
+    if (!ReadInt(p, r) || *p++ != ',')
+        return false;
+    if (!ReadInt(p, g) || *p++ != ',')
+        return false;
+    return ReadInt(p, b);
+}
+
+}  // namespace
+
+void readcolors(const char* fname)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fname, "r"), fclose);
+    if (!fp)
+        return;
+    char line[100];
+    int previous = -1;  // no previous entry at the start of each file
+    while (fgets(line, sizeof line, fp.get())) {
+        if (std::strlen(line) < 4)
+            continue;
+        const bool interpolate = line[0] == '>';
+        long n, r, g, b;
+        if (!ParseEntry(interpolate ? line + 1 : line, n, r, g, b) || n < 0 || n > 255)
+            continue;  // a line that is not a whole entry changes nothing
+        auto& entry = colors[n];
+        entry[1] = static_cast<uint8_t>(r);
+        entry[2] = static_cast<uint8_t>(g);
+        entry[3] = static_cast<uint8_t>(b);
+        if (interpolate && previous >= 0 && previous < n - 1) {
+            const int p = previous;
+            for (int i = p + 1; i < n; ++i)
+                for (int k = 1; k <= 3; ++k) {
+                    const int32_t from = colors[p][k], to = colors[n][k];
+                    colors[i][k] = static_cast<uint8_t>(from + ((to - from) * (i - p)) / (n - p));
+                }
+        }
+        previous = static_cast<int>(n);
+    }
+}
