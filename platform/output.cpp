@@ -5,8 +5,12 @@
 
 #include "platform/platform.h"
 
+bool consoleSilent = false;
+
 void ConsolePrintf(const char* fmt, ...)
 {
+    if (consoleSilent)
+        return;
     char buf[1024];
     va_list ap;
     va_start(ap, fmt);

@@ -1,0 +1,7 @@
+#include "handler/kbdhandler.h"
+#include "platform/platform.h"
+
+char CKbdHandler::GetScanCode()
+{
+    return static_cast<char>(pPlatform ? pPlatform->WaitScanCode() : 1);
+}
