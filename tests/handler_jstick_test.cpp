@@ -155,6 +155,18 @@ TEST_F(JStickTest, AnyAnswerButYRepeatsFromRelease)
     EXPECT_EQ(stick.m_nPosRangeX, 130.0f);
 }
 
+TEST_F(JStickTest, ButtonHeldAtTheFirstCornerIsNotTakenForTheSecond)
+{
+    fake.stick = {{0, true, CENTRE.x, CENTRE.y, false},
+                  {4000, true, UP_LEFT.x, UP_LEFT.y, true},
+                  {6000, true, CENTRE.x, CENTRE.y, false},
+                  {8000, true, DOWN_RIGHT.x, DOWN_RIGHT.y, true}};
+    fake.chars = {'y'};
+    const std::string out = Install();
+    EXPECT_NE(out.find("pdx:130 ndx:-100\n"), std::string::npos);
+    EXPECT_EQ(fake.clockMs, 8000);
+}
+
 TEST_F(JStickTest, SecondInstallDoesNotCalibrateAgain)
 {
     Calibrate();
