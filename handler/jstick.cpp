@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/output.h"
 #include "platform/platform.h"
 
 namespace {

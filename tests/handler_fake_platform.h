@@ -97,4 +97,12 @@ public:
     }
 };
 
+// The game's handlers keep their names for the whole run; a test's handler gives its
+// name back when it goes, so the sanitizer build sees no leak.
+template <class Handler>
+struct TestHandler : Handler {
+    using Handler::Handler;
+    ~TestHandler() override { delete[] this->m_sName; }
+};
+
 }  // namespace handler_test

@@ -12,6 +12,7 @@ namespace {
 
 using handler_test::FakePlatform;
 using handler_test::StickState;
+using JStick = handler_test::TestHandler<CJStickHandler>;
 
 struct Point {
     uint16_t x, y;
@@ -43,7 +44,7 @@ protected:
     CPlatform* saved = nullptr;
     bool savedSilent = false;
     FakePlatform fake;
-    CJStickHandler stick{"  Joystick 1", 0, nullptr};
+    JStick stick{"  Joystick 1", 0, nullptr};
 
     void SetUp() override
     {
@@ -96,7 +97,7 @@ int Count(const std::string& text, const std::string& what)
 TEST_F(JStickTest, ConstructionLeavesItUncalibrated)
 {
     CHandler next;
-    CJStickHandler h("  Joystick 1", 0, &next);
+    JStick h("  Joystick 1", 0, &next);
     EXPECT_STREQ(h.m_sName, "  Joystick 1");
     EXPECT_EQ(h.m_nStick, 0);
     EXPECT_EQ(h.m_pLink, &next);
@@ -227,7 +228,7 @@ TEST_F(JStickTest, ButtonAndCoordinatesReadTheStick)
 TEST_F(JStickTest, OtherStickNumbersReadTheSecondStick)
 {
     for (int n : {1, 3}) {
-        CJStickHandler second("  Joystick 2", n, nullptr);
+        JStick second("  Joystick 2", n, nullptr);
         long x, y;
         second.GetJStickCoord(&x, &y);
         EXPECT_EQ(fake.lastStickAsked, 1) << n;
@@ -300,7 +301,7 @@ TEST_F(JStickTest, EscOrClosingTheWindowAbandonsAtEveryWait)
     for (const AbandonCase& c : cases) {
         FakePlatform fresh;
         pPlatform = &fresh;
-        CJStickHandler h("  Joystick 1", 0, nullptr);
+        JStick h("  Joystick 1", 0, nullptr);
         AddRound(fresh.stick, 0, CENTRE, UP_LEFT, DOWN_RIGHT);
         if (c.escAtMs >= 0)
             fresh.keys = {{c.escAtMs - 100, 0x1E}, {c.escAtMs, 1}};

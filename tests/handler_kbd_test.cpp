@@ -5,9 +5,12 @@
 
 #include "handler/kbdhandler.h"
 #include "handler/keyboard.h"
+#include "handler_fake_platform.h"
 #include "platform/platform.h"
 
 namespace {
+
+using Kbd = handler_test::TestHandler<CKbdHandler>;
 
 // The key tables are driven directly here: no platform takes the key interrupt.
 class KbdHandler : public ::testing::Test {
@@ -36,7 +39,7 @@ TEST_F(KbdHandler, UnitZeroGetsKeyboardOneKeysAnyOtherUnitKeyboardTwo)
     };
     CHandler other;
     for (const KeySetCase& c : cases) {
-        CKbdHandler h("  Keyboard", c.unit, &other);
+        Kbd h("  Keyboard", c.unit, &other);
         EXPECT_EQ(h.m_nPitchUpKey, c.pitchUp) << c.unit;
         EXPECT_EQ(h.m_nPitchDownKey, c.pitchDown) << c.unit;
         EXPECT_EQ(h.m_nThrustUpKey, c.thrustUp) << c.unit;
@@ -53,7 +56,7 @@ TEST_F(KbdHandler, UnitZeroGetsKeyboardOneKeysAnyOtherUnitKeyboardTwo)
 TEST_F(KbdHandler, NameIsTheHandlersOwnCopy)
 {
     char name[] = "  Keyboard 1";
-    CKbdHandler h(name, 0, nullptr);
+    Kbd h(name, 0, nullptr);
     name[2] = 'X';
     EXPECT_STREQ(h.m_sName, "  Keyboard 1");
 }
@@ -94,8 +97,8 @@ TEST_F(KbdHandler, HeldKeysGiveControlValues)
         {"Keyboard 2's F leaves Keyboard 1 alone", 0, {0x21}, 0, 0, 0},
         {"Keyboard 1's keys leave Keyboard 2 alone", 1, {0x4B, 0x50, 0x35}, 0, 0, 0},
     };
-    CKbdHandler kbd1("  Keyboard 1", 0, nullptr);
-    CKbdHandler kbd2("  Keyboard 2", 1, nullptr);
+    Kbd kbd1("  Keyboard 1", 0, nullptr);
+    Kbd kbd2("  Keyboard 2", 1, nullptr);
     for (const ControlCase& c : cases) {
         InstallInterrupt();
         for (uint8_t b : c.bytes)
@@ -110,8 +113,8 @@ TEST_F(KbdHandler, HeldKeysGiveControlValues)
 
 TEST_F(KbdHandler, BothPlayersOnOneKeyboardSteerApart)
 {
-    CKbdHandler kbd1("  Keyboard 1", 0, nullptr);
-    CKbdHandler kbd2("  Keyboard 2", 1, nullptr);
+    Kbd kbd1("  Keyboard 1", 0, nullptr);
+    Kbd kbd2("  Keyboard 2", 1, nullptr);
     InstallInterrupt();
     KeyInterrupt(0x4B);  // cursor left
     KeyInterrupt(0x21);  // F
@@ -126,7 +129,7 @@ TEST_F(KbdHandler, BothPlayersOnOneKeyboardSteerApart)
 
 TEST_F(KbdHandler, KeyCodesOutsideTheTableAreNeverHeld)
 {
-    CKbdHandler h("  Keyboard 1", 0, nullptr);
+    Kbd h("  Keyboard 1", 0, nullptr);
     h.m_nPitchUpKey = 300;
     h.m_nHeadingLeftKey = -5;
     h.m_nThrustUpKey = 128;
@@ -142,7 +145,7 @@ TEST_F(KbdHandler, KeyCodesOutsideTheTableAreNeverHeld)
 
 TEST_F(KbdHandler, InstallNeedsNoSetUp)
 {
-    CKbdHandler h("  Keyboard 1", 0, nullptr);
+    Kbd h("  Keyboard 1", 0, nullptr);
     h.Install();
     h.Install();
     EXPECT_EQ(h.m_bIsInstalled, 0);
