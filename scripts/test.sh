@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, runs every test through CTest.
+# The test command: installs what is missing, builds, runs every test through CTest; then
+# the unit tests again in build-asan/ under AddressSanitizer and UBSan, and a short fuzz
+# run of every file reader (FUZZ_SECONDS per reader, default 20; 0 skips it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
 "$root/scripts/build.sh"
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
+
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVEN_SANITIZE=ON \
+  -DKALVEN_SDL=OFF -DKALVEN_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" -j "$(nproc)"
+cd "$root/build-asan"
+ctest --output-on-failure -j "$(nproc)" -E '^e2e\.'
+
+if [ "${FUZZ_SECONDS:-20}" -gt 0 ]; then
+  "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"
+fi
