@@ -163,6 +163,14 @@ void RefuseAt(int32_t lineNo, const char* fmt, ...)
     ++readRefusals;
 }
 
+void StartReading(const char* fnam)
+{
+    readFileName = fnam;
+    readLineNumber = 0;
+    readRefusals = 0;
+    midLine = false;
+}
+
 char* ReadLine(FILE* fp)
 {
     const size_t room = line.size() - 1;
@@ -225,10 +233,7 @@ WorldRead ReadWholeFile(const char* fnam)
     std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fnam, "r"), fclose);
     if (!fp)
         return WorldRead::Missing;
-    readFileName = fnam;
-    readLineNumber = 0;
-    readRefusals = 0;
-    midLine = false;
+    StartReading(fnam);
     for (;;) {
         const char* l = ReadLine(fp.get());
         if (!l)

@@ -75,6 +75,9 @@ void SaveVector(FILE* fp, const CVector& v);
 // The file being read and the physical line (from 1) of the line ReadLine returned last.
 extern const char* readFileName;
 extern int32_t readLineNumber;
+// Called by ReadWholeFile (and by tests reading lines themselves): messages now name
+// fnam, lines count from 1 again, no refusal counted yet.
+void StartReading(const char* fnam);
 // Messages printed while reading the current file (refusals and unknown shapes).
 extern int32_t readRefusals;
 // Called by the readers when they leave something out: "FILE:LINE: message\n".
