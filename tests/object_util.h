@@ -16,6 +16,13 @@
 #include "object/world.h"
 #include "object/worldfile.h"
 
+// Readable statuses in test failures.
+inline void PrintTo(WorldRead r, std::ostream* os)
+{
+    static const char* const names[] = {"Ok", "Missing", "Refused", "UnexpectedEnd"};
+    *os << names[static_cast<int>(r)];
+}
+
 namespace objtest {
 
 inline std::string Slurp(const std::string& path)
