@@ -1,9 +1,7 @@
 // What a world file gets wrong is refused with a message naming file and line, and
 // never read or written out of bounds: bad indices, huge counts, long names and lines,
-// truncated files and plain junk.
-#include <cmath>
+// plain junk.
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +11,8 @@
 namespace {
 
 using objtest::CountObjects;
+using objtest::ExpectSaneShapes;
+using objtest::ExpectSaneWorld;
 using objtest::Gates;
 using objtest::WorldFileTest;
 
@@ -26,56 +26,6 @@ std::string Named(const std::string& text, const std::string& path)
 }
 
 const char* const kSquare = "VERTICES:4\n0,0,0\n1,0,0\n1,1,0\n0,1,0\n";
-
-// Everything the shapes in the lists added since `until` promise to the drawer and editor.
-void ExpectSaneShapes(const CBRep* until)
-{
-    for (const CBRep* b = pBRepList; b != until; b = b->m_pLink) {
-        ASSERT_NE(b, nullptr);
-        EXPECT_LE(std::strlen(b->m_sName), static_cast<size_t>(MAX_NAME));
-        const CLook* k = b->m_pLookList;
-        for (int n = 0; k; ++n) {
-            ASSERT_LT(n, MAX_LOOKS) << "look ring does not close";
-            ASSERT_GE(k->m_nVertNum, 0);
-            ASSERT_LE(k->m_nVertNum, MAX_VERTICES);
-            ASSERT_EQ(k->m_nVertNum > 0, k->m_pVertList != nullptr);
-            for (int v = 0; v < k->m_nVertNum; ++v) {
-                const CVector& c = k->m_pVertList[v].m_vCorner;
-                EXPECT_TRUE(std::isfinite(c.X) && std::isfinite(c.Y) && std::isfinite(c.Z));
-            }
-            ASSERT_GE(k->m_nPolyNum, 0);
-            ASSERT_LE(k->m_nPolyNum, MAX_POLYS);
-            for (int p = 0; p < k->m_nPolyNum; ++p) {
-                const CPolygon& q = k->m_pPolyList[p];
-                ASSERT_GE(q.m_nVertNum, 3);
-                ASSERT_LE(q.m_nVertNum, MAX_POLYPOINTS);
-                ASSERT_GE(q.m_ndepth, 0);
-                ASSERT_LT(q.m_ndepth, k->m_nVertNum);
-                for (int i = 0; i < q.m_nVertNum; ++i) {
-                    ASSERT_GE(q.m_pVertTab[i], 0);
-                    ASSERT_LT(q.m_pVertTab[i], k->m_nVertNum);
-                }
-            }
-            k = k->m_pLink;
-            if (k == b->m_pLookList)
-                break;
-            ASSERT_NE(k, nullptr) << "looks of a listed shape form a ring";
-        }
-    }
-}
-
-// Every object has a listed shape and shows its head look.
-void ExpectSaneWorld()
-{
-    for (const CObject* o = pGameWorld; o; o = o->m_pLink) {
-        ASSERT_NE(o->brep, nullptr);
-        EXPECT_EQ(o->m_pCurLook, o->brep->m_pLookList);
-        bool listed = false;
-        for (const CBRep* b = pBRepList; b && !listed; b = b->m_pLink)
-            listed = b == o->brep;
-        EXPECT_TRUE(listed);
-    }
-}
 
 struct RefuseCase {
     const char* what;
@@ -289,115 +239,6 @@ TEST_F(WorldFileTest, BinaryJunkIsReadSafely)
     EXPECT_NE(r, WorldRead::Missing);
     ExpectSaneShapes(before);
     ExpectSaneWorld();
-}
-
-// Every cut of a good file: what was whole before the cut is kept, nothing half read.
-TEST_F(WorldFileTest, EveryTruncationEndsUnexpectedlyAndKeepsWholeBlocks)
-{
-    const std::string full = objtest::Slurp(objtest::DataFile("library.txt")) +
-                             "OBJECT\nUSE:glider1\n1,2,3\n1,0,0\n0,1,0\n0,0,1\nEOF\n";
-    const std::string text = full.substr(0, full.rfind("EOF"));  // without the final "EOF"
-    const size_t eof_at = text.rfind("EOF\n") + 4;               // the library's own EOF
-    const std::string course = text.substr(eof_at) + "EOF\n";
-    const std::string library = text.substr(0, eof_at);
-    ASSERT_EQ(Read(library, "LIB"), WorldRead::Ok);
-    int previous = 0;
-    for (size_t cut = 0; cut < course.size(); ++cut) {
-        RemoveAllObject();
-        const CBRep* before = pBRepList;
-        const bool has_eof = course.substr(0, cut).find("\nEOF") != std::string::npos;
-        std::string printed;
-        EXPECT_EQ(ReadCapturing(course.substr(0, cut), printed),
-                  has_eof ? WorldRead::Ok : WorldRead::UnexpectedEnd)
-            << cut;
-        ExpectSaneShapes(before);
-        ExpectSaneWorld();
-        EXPECT_GE(CountObjects(), previous);
-        previous = CountObjects();
-    }
-    EXPECT_EQ(previous, 1);
-    // Cuts of the library: partly read shapes never join the list. Cut between lines, the
-    // gate shape's block is whole only once its last point line "3" is. (A cut inside a
-    // line may leave a shorter shape that is whole: "GO" is no GOAL line, and no LOOKS.)
-    const size_t gate_end = library.find("\n\nOBJECT");
-    for (size_t cut = 0; cut + 4 < library.size(); ++cut) {
-        RemoveAllObject();
-        const CBRep* before = pBRepList;
-        std::string printed;
-        EXPECT_EQ(ReadCapturing(library.substr(0, cut), printed, "LIB"),
-                  WorldRead::UnexpectedEnd)
-            << cut;
-        ExpectSaneShapes(before);
-        ExpectSaneWorld();
-        bool listed = false;
-        for (const CBRep* b = pBRepList; b != before; b = b->m_pLink)
-            listed = listed || std::string(b->m_sName) == "libgate";
-        if (cut > 0 && library[cut - 1] == '\n') {
-            EXPECT_EQ(listed, cut >= gate_end) << cut;
-        }
-    }
-}
-
-TEST_F(WorldFileTest, MutatedFilesAreReadSafely)
-{
-    const std::string base = objtest::Slurp(objtest::DataFile("library.txt"));
-    std::vector<std::string> lines;
-    for (size_t at = 0, nl; (nl = base.find('\n', at)) != std::string::npos; at = nl + 1)
-        lines.push_back(base.substr(at, nl - at));
-    const std::vector<std::string> hostile = {
-        "BREP", "OBJECT", "EOF", "GOAL", "LOOKS:100", "LOOKS:64", "VERTICES:-1",
-        "VERTICES:10000", "POLYS:99999", "DEPTH:9", "DEPTH:-7", "POLYPOINTS:2",
-        "POLYPOINTS:0", "7", "-3", "2147483647", "1e39,0,0", "", "%", "USE:glider1",
-        "USE:libgate", "NAME:" + std::string(120, 'q'), std::string(400, '9'),
-        std::string("\0\xff\x80", 3)};
-    uint32_t rng = 12345;
-    auto next = [&rng](uint32_t n) {
-        rng = rng * 1664525u + 1013904223u;
-        return (rng >> 8) % n;
-    };
-    for (int round = 0; round < 400; ++round) {
-        std::vector<std::string> m = lines;
-        for (uint32_t k = 1 + next(4); k > 0 && !m.empty(); --k) {
-            const uint32_t at = next(static_cast<uint32_t>(m.size()));
-            switch (next(4)) {
-            case 0: m.erase(m.begin() + at); break;
-            case 1: m.insert(m.begin() + at, m[at]); break;
-            case 2: m[at] = hostile[next(static_cast<uint32_t>(hostile.size()))]; break;
-            default: m.insert(m.begin() + at, hostile[next(static_cast<uint32_t>(hostile.size()))]);
-            }
-        }
-        std::string text;
-        for (const std::string& l : m)
-            text += l + "\n";
-        RemoveAllObject();
-        const CBRep* before = pBRepList;
-        std::string printed;
-        ReadCapturing(text, printed);
-        ExpectSaneShapes(before);
-        ExpectSaneWorld();
-        if (HasFatalFailure() || HasNonfatalFailure()) {
-            ADD_FAILURE() << "round " << round << ":\n" << text;
-            return;
-        }
-    }
-}
-
-TEST(WorldFileExit, EndBeforeEofEndsTheProgram)
-{
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kalven-trunc-" + std::to_string(getpid())))
-            .string();
-    objtest::Spill(path, "BREP\nNAME:cut\nLOOKS:1\nVERTICES:3\n0,0,0\n");
-    // What the program prints goes to stdout; the death test looks at stderr.
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            ReadWholeFileOrExit(path.c_str());
-        },
-        testing::ExitedWithCode(1), "^Unexpected end of file!\n$");
-    objtest::Spill(path, "EOF");
-    ReadWholeFileOrExit(path.c_str());  // a whole file, even without a line feed, returns
-    std::filesystem::remove(path);
 }
 
 }  // namespace

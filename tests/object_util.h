@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,6 +138,56 @@ inline std::vector<std::string> Blocks(const std::string& text)
         at = next;
     }
     return blocks;
+}
+
+// Everything the shapes in the lists added since `until` promise to the drawer and editor.
+inline void ExpectSaneShapes(const CBRep* until)
+{
+    for (const CBRep* b = pBRepList; b != until; b = b->m_pLink) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_LE(std::strlen(b->m_sName), static_cast<size_t>(MAX_NAME));
+        const CLook* k = b->m_pLookList;
+        for (int n = 0; k; ++n) {
+            ASSERT_LT(n, MAX_LOOKS) << "look ring does not close";
+            ASSERT_GE(k->m_nVertNum, 0);
+            ASSERT_LE(k->m_nVertNum, MAX_VERTICES);
+            ASSERT_EQ(k->m_nVertNum > 0, k->m_pVertList != nullptr);
+            for (int v = 0; v < k->m_nVertNum; ++v) {
+                const CVector& c = k->m_pVertList[v].m_vCorner;
+                EXPECT_TRUE(std::isfinite(c.X) && std::isfinite(c.Y) && std::isfinite(c.Z));
+            }
+            ASSERT_GE(k->m_nPolyNum, 0);
+            ASSERT_LE(k->m_nPolyNum, MAX_POLYS);
+            for (int p = 0; p < k->m_nPolyNum; ++p) {
+                const CPolygon& q = k->m_pPolyList[p];
+                ASSERT_GE(q.m_nVertNum, 3);
+                ASSERT_LE(q.m_nVertNum, MAX_POLYPOINTS);
+                ASSERT_GE(q.m_ndepth, 0);
+                ASSERT_LT(q.m_ndepth, k->m_nVertNum);
+                for (int i = 0; i < q.m_nVertNum; ++i) {
+                    ASSERT_GE(q.m_pVertTab[i], 0);
+                    ASSERT_LT(q.m_pVertTab[i], k->m_nVertNum);
+                }
+            }
+            k = k->m_pLink;
+            if (k == b->m_pLookList)
+                break;
+            ASSERT_NE(k, nullptr) << "looks of a listed shape form a ring";
+        }
+    }
+}
+
+// Every object has a listed shape and shows its head look.
+inline void ExpectSaneWorld()
+{
+    for (const CObject* o = pGameWorld; o; o = o->m_pLink) {
+        ASSERT_NE(o->brep, nullptr);
+        EXPECT_EQ(o->m_pCurLook, o->brep->m_pLookList);
+        bool listed = false;
+        for (const CBRep* b = pBRepList; b && !listed; b = b->m_pLink)
+            listed = b == o->brep;
+        EXPECT_TRUE(listed);
+    }
 }
 
 }  // namespace objtest
