@@ -236,6 +236,8 @@ WorldRead ReadWholeFile(const char* fnam)
     StartReading(fnam);
     for (;;) {
         const char* l = ReadLine(fp.get());
+        if (!l && readLineNumber == 0 && ferror(fp.get()))
+            return WorldRead::Missing;  // opened but unreadable, like a directory
         if (!l)
             return WorldRead::UnexpectedEnd;
         if (std::strcmp(l, "EOF") == 0)

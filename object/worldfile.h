@@ -26,7 +26,7 @@
 // What reading a whole file came to.
 enum class WorldRead {
     Ok,             // read up to its "EOF" line
-    Missing,        // could not be opened: nothing read, nothing changed
+    Missing,        // could not be opened (or read at all): nothing read, nothing changed
     Refused,        // read up to "EOF", but something was left out (a message said what)
     UnexpectedEnd,  // the file ended before "EOF"; the blocks completed before are kept
 };

@@ -41,6 +41,8 @@ TEST_F(WorldFileTest, MissingFileChangesNothing)
 {
     CBRep* before = pBRepList;
     EXPECT_EQ(ReadWholeFile(Path("NONE.OBJ").c_str()), WorldRead::Missing);
+    std::filesystem::create_directory(Path("DIR.OBJ"));
+    EXPECT_EQ(ReadWholeFile(Path("DIR.OBJ").c_str()), WorldRead::Missing);
     EXPECT_EQ(pBRepList, before);
     EXPECT_EQ(pGameWorld, nullptr);
 }
