@@ -256,6 +256,7 @@ WorldRead ReadWholeFile(const char* fnam)
 void ReadWholeFileOrExit(const char* fnam)
 {
     if (ReadWholeFile(fnam) == WorldRead::UnexpectedEnd) {
+        consoleSilent = false;  // a fatal message is never silenced
         ConsolePrintf("Unexpected end of file!\n");
         std::exit(1);
     }
