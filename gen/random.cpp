@@ -1,0 +1,3 @@
+#include "gen/random.h"
+
+uint32_t randomstate = 1;
