@@ -1,6 +1,7 @@
 #include "gen/heighttrans.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -74,10 +75,12 @@ void loadheighttrans(const char* fname)
 void transheight()
 {
     ConsolePrintf("Transforming heights...\n");
-    const int16_t low = htab[0], high = htab[1023];
-    for (uint16_t& cell : map) {
-        const int16_t h = static_cast<int16_t>(cell);
-        const int16_t t = h < 0 ? low : h > 1023 ? high : htab[h];
-        cell = static_cast<uint16_t>(t);
-    }
+    // htab widened to every 16-bit height, so each cell is one look-up: below 0 is
+    // htab[0], above 1023 is htab[1023].
+    static std::array<int16_t, 65536> wide;  // indexed by the height's 16 bits
+    std::fill(wide.begin(), wide.begin() + 32768, htab[1023]);
+    std::copy(htab.begin(), htab.end(), wide.begin());
+    std::fill(wide.begin() + 32768, wide.end(), htab[0]);
+    for (uint16_t& cell : map)
+        cell = static_cast<uint16_t>(wide[cell]);
 }
