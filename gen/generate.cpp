@@ -1,3 +1,4 @@
+// The whole generation of a course landscape, the packing of the cells, the fatal exit.
 #include "gen/generate.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The course's height-transformation file and the transformation of the raw heights.
 #include "gen/heighttrans.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Light levels from the slope toward the diagonal neighbour, on the raw heights.
 #include "gen/light.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@ namespace {
 // so |d| < 2^16 and thresholds beyond 2^20 can be cut there.
 struct CLightSteps {
     bool negative;      // a negative divisor: d / -L is -d / L
-    int32_t above[3];   // d >= k L raises the level by one each, k = 1..3
-    int32_t below[4];   // d <= -k L lowers it by one each, k = 1..4
+    int32_t above[3];   // d >= k |L| raises the level by one each, k = 1..3
+    int32_t below[4];   // d <= -k |L| lowers it by one each, k = 1..4
 
     explicit CLightSteps(int32_t reflection)
     {
@@ -29,11 +30,11 @@ struct CLightSteps {
             below[k] = static_cast<int32_t>(-std::min(step * (k + 1), CUT));
     }
 
-    // The level for d = rise * L / |L|.
-    uint8_t Level(int32_t s) const
+    // The level for a height difference d, given as -d when the divisor is negative.
+    uint8_t Level(int32_t d) const
     {
-        return static_cast<uint8_t>(4 + (s >= above[0]) + (s >= above[1]) + (s >= above[2]) -
-                                    (s <= below[0]) - (s <= below[1]) - (s <= below[2]) - (s <= below[3]));
+        return static_cast<uint8_t>(4 + (d >= above[0]) + (d >= above[1]) + (d >= above[2]) -
+                                    (d <= below[0]) - (d <= below[1]) - (d <= below[2]) - (d <= below[3]));
     }
 };
 

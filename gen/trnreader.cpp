@@ -1,3 +1,4 @@
+// fscanf("%d") reading without its undefined cases: huge numbers saturate.
 #include "gen/trnreader.h"
 
 namespace {

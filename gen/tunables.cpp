@@ -1,3 +1,4 @@
+// The tunables' values before the first course's file is read.
 #include "gen/tunables.h"
 
 int32_t LIGHTREFLECTION = 10;

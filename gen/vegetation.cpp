@@ -1,3 +1,4 @@
+// Vegetation classes: height bands raised by a random amount, changed on steep ground.
 #include "gen/vegetation.h"
 
 #include <algorithm>
@@ -20,17 +21,6 @@ void SteepnessRow(const int16_t* row, const int16_t* next, int32_t* steep)
     }
     const int32_t a = row[MAP_SIZE - 1], b = row[0], e = next[MAP_SIZE - 1], f = next[0];
     steep[MAP_SIZE - 1] = std::abs(a - f) + std::abs(e - b);
-}
-
-}  // namespace
-
-int getheight(int x, int y)
-{
-    if (x >= MAP_SIZE)
-        x -= MAP_SIZE;
-    if (y >= MAP_SIZE)
-        y -= MAP_SIZE;
-    return MapHeight(x, y);
 }
 
 // The next n states of the generator after 'state', in order, into out (room for n
@@ -70,6 +60,17 @@ struct CClassTable {
         }
     }
 };
+
+}  // namespace
+
+int getheight(int x, int y)
+{
+    if (x >= MAP_SIZE)
+        x -= MAP_SIZE;
+    if (y >= MAP_SIZE)
+        y -= MAP_SIZE;
+    return MapHeight(x, y);
+}
 
 void computeveg()
 {

@@ -52,6 +52,13 @@ TEST_F(GenFractal, SeedUsesTheFullState)
     EXPECT_EQ(randomstate, 3191464396u);
 }
 
+TEST_F(GenFractal, JumpAheadMatchesSingleDraws)
+{
+    for (int n : {0, 1, 4, 17, 1000})
+        for (uint32_t seed : {0u, 1u, 4294967295u})
+            EXPECT_EQ(CRandomJump(n)(seed), StateAfter(seed, n)) << n << " draws from " << seed;
+}
+
 TEST_F(GenFractal, RandincRangeAndDraws)
 {
     for (int d : {2, 3}) {
