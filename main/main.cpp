@@ -1,6 +1,7 @@
 // The game program. Until the game shell takes this over, a small check of the machine:
-// the text screen with its frame characters, the keys as the menus read them, and (G) a
-// flight screen fed by the flight's key handler. Esc leaves.
+// the text screen with its frame characters, the keys as the menus read them, (T) typed
+// characters as name entry reads them, and (G) a flight screen fed by the flight's key
+// handler. Esc leaves.
 #include <cstdio>
 
 #include "platform/sdl_options.h"
@@ -44,7 +45,8 @@ void DrawTextScreen(int lastCode)
         p.PutCell(x, 4, 176, FRAME_ATTR);
     Print(30, 6, "K A L V E N", 0x1F);
     Print(20, 10, "Press keys to see their scan codes.", TEXT_ATTR);
-    Print(20, 11, "G shows the flight screen, Esc leaves.", TEXT_ATTR);
+    Print(20, 11, "G shows the flight screen, T reads typed text up to", TEXT_ATTR);
+    Print(20, 12, "Enter, Esc leaves.", TEXT_ATTR);
     char line[40];
     snprintf(line, sizeof line, "Last scan code: %3d", lastCode);
     Print(20, 14, lastCode >= 0 ? line : "Last scan code: none", TEXT_ATTR);
@@ -90,6 +92,18 @@ void FlightScreen()
     fflush(stdout);
 }
 
+// Typed characters as name entry reads them, until Enter.
+void TypedText()
+{
+    printf("typing\n");
+    fflush(stdout);
+    for (int ch = 0; ch != 13;) {
+        ch = pPlatform->WaitChar();
+        printf("char %d\n", ch);
+        fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -113,6 +127,8 @@ int main(int argc, char** argv)
             break;
         if (code == 0x22)  // G
             FlightScreen();
+        if (code == 0x14)  // T
+            TypedText();
     }
     pPlatform = nullptr;
     return 0;

@@ -165,11 +165,12 @@ int SdlPlatform::PollScanCode()
 void SdlPlatform::SetKeyInterrupt(KeyByteFn fn)
 {
     ++m_calls;
-    // Keys struck before the change are taken in and dropped with the buffer: the
-    // flight's handler never sees the menu's keys, the menus never see the flight's.
+    // Keys still pending are taken in and dropped with the buffer: the flight's handler
+    // never sees the menu's keys, the menus never see the flight's.
+    m_keyFn = nullptr;
     PumpEvents();
-    m_keyFn = fn;
     m_keys.Clear();
+    m_keyFn = fn;
     m_quitEscSent = false;
 }
 

@@ -99,6 +99,15 @@ keys F11 alt+Return b
 wait_for 10 logged "scan code 48" || fail "B did not arrive after F11 and Alt+Enter"
 [ "$(grep -c '^scan code' "$out")" -eq 3 ] || fail "F11 or Alt+Enter reached the game"
 
+# Typed text as name entry reads it: characters as typed, Enter 13, Backspace 8; keys
+# that type nothing (cursor left) are skipped.
+keys t
+wait_for 10 logged "typing" || fail "T did not start the typed text"
+keys shift+k a Left BackSpace space 7 Return
+wait_for 10 logged "char 13" || fail "Enter did not end the typed text"
+typed=$(sed -n 's/^char //p' "$out" | tr '\n' ' ')
+[ "$typed" = "75 97 8 32 55 13 " ] || fail "typed characters were: $typed"
+
 # Letterboxing: a wide window gets black bars left and right, the picture stays 4:3.
 xdotool windowsize "$wid" 1000 500
 wait_for 10 window_pixel_is 20 250 "#000000" || fail "no black bar left of a 1000x500 picture"
