@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -126,56 +127,31 @@ bool CRecorder::Open(const std::string& path)
     m_fp.reset(fopen(path.c_str(), "w"));
     if (!m_fp)
         return false;
-    fprintf(m_fp.get(), "%s %s\n", FORMAT_NAME, FORMAT_VERSION);
+    Line("%s %s\n", FORMAT_NAME, FORMAT_VERSION);
     return true;
 }
 
-void CRecorder::Stamp(uint32_t stamp)
+void CRecorder::Line(const char* fmt, ...)
 {
-    if (m_fp)
-        fprintf(m_fp.get(), "T %u\n", stamp);
+    if (!m_fp)
+        return;
+    va_list ap;
+    va_start(ap, fmt);
+    vfprintf(m_fp.get(), fmt, ap);
+    va_end(ap);
 }
 
-void CRecorder::KeyByte(uint32_t frame, uint8_t byte)
-{
-    if (m_fp)
-        fprintf(m_fp.get(), "K %u 0x%02x\n", frame, byte);
-}
-
-void CRecorder::FrameHash(uint32_t frame, uint32_t hash)
-{
-    if (m_fp)
-        fprintf(m_fp.get(), "H %u 0x%08x\n", frame, hash);
-}
-
-void CRecorder::ScanCode(int code)
-{
-    if (m_fp)
-        fprintf(m_fp.get(), "S %d\n", code);
-}
-
-void CRecorder::Char(int ch)
-{
-    if (m_fp)
-        fprintf(m_fp.get(), "C %d\n", ch);
-}
-
-void CRecorder::Poll(int code)
-{
-    if (m_fp)
-        fprintf(m_fp.get(), "P %d\n", code);
-}
+void CRecorder::Stamp(uint32_t stamp) { Line("T %u\n", stamp); }
+void CRecorder::KeyByte(uint32_t frame, uint8_t byte) { Line("K %u 0x%02x\n", frame, byte); }
+void CRecorder::FrameHash(uint32_t frame, uint32_t hash) { Line("H %u 0x%08x\n", frame, hash); }
+void CRecorder::ScanCode(int code) { Line("S %d\n", code); }
+void CRecorder::Char(int ch) { Line("C %d\n", ch); }
+void CRecorder::Poll(int code) { Line("P %d\n", code); }
+void CRecorder::Quit(uint32_t call) { Line("Q %u\n", call); }
 
 void CRecorder::Joystick(bool ok, uint16_t x, uint16_t y, bool button)
 {
-    if (m_fp)
-        fprintf(m_fp.get(), "J %d %u %u %d\n", ok ? 1 : 0, x, y, button ? 1 : 0);
-}
-
-void CRecorder::Quit(uint32_t call)
-{
-    if (m_fp)
-        fprintf(m_fp.get(), "Q %u\n", call);
+    Line("J %d %u %u %d\n", ok ? 1 : 0, x, y, button ? 1 : 0);
 }
 
 void CRecorder::Flush()

@@ -76,6 +76,7 @@ public:
     void Close();
 
 private:
+    void Line(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     std::unique_ptr<FILE, int (*)(FILE*)> m_fp{nullptr, fclose};
 };
 

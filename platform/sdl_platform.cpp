@@ -134,7 +134,6 @@ void SdlPlatform::SetGraphicsMode(bool on)
     ++m_calls;
     m_graphics = on;
     m_visible = visiblePage;
-    m_pageNew = on;
     m_windowDirty = true;
     // The text screen comes back at once; the flight screen with its first page.
     if (!on)
