@@ -46,19 +46,12 @@ for bad in "--scale" "--scale 0" "--scale 3x" "--record" "--bogus" "extra"; do
   [ "$(wc -l <"$work/bad.err")" -eq 1 ] || fail "'$bad' did not print one line"
 done
 
-# --- A free display ---------------------------------------------------------------------
-for n in $(seq 91 189); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  if wait_for 10 xdpyinfo -display ":$n" >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || fail "no Xvfb display could be started"
+# --- A display of our own: Xvfb picks a free number and tells it ------------------------
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
 cd "$work"
 out="$work/out.log"
