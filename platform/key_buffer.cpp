@@ -24,24 +24,14 @@ void CKeyBuffer::Text(const char* utf8)
     }
 }
 
-int CKeyBuffer::PopScanCode()
+int CKeyBuffer::Pop(bool character)
 {
     while (!m_presses.empty()) {
-        const Entry p = m_presses.front();
+        const Entry e = m_presses.front();
         m_presses.pop_front();
-        if (p.scan != 0)
-            return p.scan;
-    }
-    return -1;
-}
-
-int CKeyBuffer::PopChar()
-{
-    while (!m_presses.empty()) {
-        const Entry p = m_presses.front();
-        m_presses.pop_front();
-        if (p.ch != 0)
-            return p.ch;
+        const int v = character ? e.ch : e.scan;
+        if (v != 0)
+            return v;
     }
     return -1;
 }

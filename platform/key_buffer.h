@@ -24,15 +24,17 @@ public:
     void EndPress() { m_textOpen = false; }
     // Called by WaitScanCode and PollScanCode: the oldest press with a scan code, -1 if
     // none; presses with no scan code before it are dropped.
-    int PopScanCode();
+    int PopScanCode() { return Pop(false); }
     // Called by WaitChar: the oldest press that typed a character, -1 if none; presses
     // that typed none before it are dropped.
-    int PopChar();
+    int PopChar() { return Pop(true); }
     // Called when a flight's handler is installed or removed: everything goes.
     void Clear();
     bool Empty() const { return m_presses.empty(); }
 
 private:
+    int Pop(bool character);  // the oldest scan code or character, dropping presses without
+
     struct Entry {
         uint8_t scan;
         int ch;

@@ -116,20 +116,23 @@ void SdlPlatform::Idle(uint32_t maxMilliseconds)
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(maxMilliseconds, IDLE_WAIT_MS)));
 }
 
+int SdlPlatform::WaitKey(bool character, int onQuit)
+{
+    for (;;) {
+        PumpEvents();
+        if (quitRequested || !m_sdlStarted)
+            return onQuit;
+        const int v = character ? m_keys.PopChar() : m_keys.PopScanCode();
+        if (v >= 0)
+            return v;
+        Idle(IDLE_WAIT_MS);
+    }
+}
+
 uint8_t SdlPlatform::WaitScanCode()
 {
     ++m_calls;
-    int code = -1;
-    for (;;) {
-        PumpEvents();
-        if (quitRequested || !m_sdlStarted) {
-            code = ESC_MAKE;
-            break;
-        }
-        if ((code = m_keys.PopScanCode()) >= 0)
-            break;
-        Idle(IDLE_WAIT_MS);
-    }
+    const int code = WaitKey(false, ESC_MAKE);
     m_recorder.ScanCode(code);
     return static_cast<uint8_t>(code);
 }
@@ -137,17 +140,7 @@ uint8_t SdlPlatform::WaitScanCode()
 int SdlPlatform::WaitChar()
 {
     ++m_calls;
-    int ch = -1;
-    for (;;) {
-        PumpEvents();
-        if (quitRequested || !m_sdlStarted) {
-            ch = 13;
-            break;
-        }
-        if ((ch = m_keys.PopChar()) >= 0)
-            break;
-        Idle(IDLE_WAIT_MS);
-    }
+    const int ch = WaitKey(true, 13);
     m_recorder.Char(ch);
     return ch;
 }

@@ -53,6 +53,7 @@ private:
     // sdl_events.cpp: everything that comes in.
     void PumpEvents();
     void Idle(uint32_t maxMilliseconds);  // refreshes, then waits for an event that long at most
+    int WaitKey(bool character, int onQuit);  // the next scan code or character from the buffer
     void HandleKey(int scancode, bool pressed, bool repeat, bool alt);
     void DeliverKeyByte(uint8_t byte);
     void RequestQuit();
