@@ -1,7 +1,7 @@
 // The game program. Until the game shell takes this over, a small check of the machine:
 // the text screen with its frame characters, the keys as the menus read them, (T) typed
-// characters as name entry reads them, and (G) a flight screen fed by the flight's key
-// handler. Esc leaves.
+// characters as name entry reads them, (J) the joystick's reading, and (G) a flight
+// screen fed by the flight's key handler. Esc leaves.
 #include <cstdio>
 
 #include "platform/sdl_options.h"
@@ -46,7 +46,7 @@ void DrawTextScreen(int lastCode)
     Print(30, 6, "K A L V E N", 0x1F);
     Print(20, 10, "Press keys to see their scan codes.", TEXT_ATTR);
     Print(20, 11, "G shows the flight screen, T reads typed text up to", TEXT_ATTR);
-    Print(20, 12, "Enter, Esc leaves.", TEXT_ATTR);
+    Print(20, 12, "Enter, J reads the joystick, Esc leaves.", TEXT_ATTR);
     char line[40];
     snprintf(line, sizeof line, "Last scan code: %3d", lastCode);
     Print(20, 14, lastCode >= 0 ? line : "Last scan code: none", TEXT_ATTR);
@@ -129,6 +129,15 @@ int main(int argc, char** argv)
             FlightScreen();
         if (code == 0x14)  // T
             TypedText();
+        if (code == 0x24) {  // J
+            uint16_t x = 0, y = 0;
+            bool button = false;
+            if (platform.ReadJoystick(0, x, y, button))
+                printf("joystick %u %u %d\n", x, y, button ? 1 : 0);
+            else
+                printf("joystick none\n");
+            fflush(stdout);
+        }
     }
     pPlatform = nullptr;
     return 0;

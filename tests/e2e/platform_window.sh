@@ -101,6 +101,10 @@ wait_for 10 logged "char 13" || fail "Enter did not end the typed text"
 typed=$(sed -n 's/^char //p' "$out" | tr '\n' ' ')
 [ "$typed" = "75 97 8 32 55 13 " ] || fail "typed characters were: $typed"
 
+# No joystick on this machine: the reading says so instead of inventing one.
+keys j
+wait_for 10 logged "joystick none" || fail "J gave no joystick answer"
+
 # Letterboxing: a wide window gets black bars left and right, the picture stays 4:3.
 xdotool windowsize "$wid" 1000 500
 wait_for 10 window_pixel_is 20 250 "#000000" || fail "no black bar left of a 1000x500 picture"
