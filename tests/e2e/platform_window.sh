@@ -7,6 +7,10 @@ set -euo pipefail
 
 build=${KALVEN_BUILD:?KALVEN_BUILD must name the build directory}
 game="$build/kalven"
+if [ ! -x "$game" ]; then
+  echo "skipped: $game is not built (configure with -DKALVEN_SDL=ON)"
+  exit 77
+fi
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
