@@ -38,8 +38,8 @@ seed_files() {
   case "$1" in
     fuzz_colors) find data tests/data -type f \( -name COLORS -o -iname '*.col' \) ;;
     fuzz_levels) find data tests/data -type f -name 'levels*' ;;
-    fuzz_trn) find data tests/data -type f -iname '*.trn' ;;
-    fuzz_world) find data tests/data -type f \( -name OBJECTS -o -iname '*.obj' \) ;;
+    fuzz_trn) find data tests/data -type f \( -iname '*.trn' -o -path '*/gen/*' \) ;;
+    fuzz_world) find data tests/data -type f \( -name OBJECTS -o -iname '*.obj' -o -path '*/object/*' \) ;;
     fuzz_highscores) find data tests/data -type f -iname '*.hi' ;;
   esac 2>/dev/null || true
 }
