@@ -9,8 +9,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 
+# g++'s UBSan leaves float-to-integer overflow out of "undefined"; the projection converts.
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVEN_SANITIZE=ON \
-  -DKALVEN_SDL=OFF -DKALVEN_BENCH=OFF >/dev/null
+  -DKALVEN_SDL=OFF -DKALVEN_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow" >/dev/null
 cmake --build "$root/build-asan" -j "$(nproc)"
 cd "$root/build-asan"
 ctest --output-on-failure -j "$(nproc)" -E '^e2e\.'
