@@ -1,7 +1,7 @@
 // World files (the shape library "OBJECTS" and each course's ".OBJ") come with course
 // packs, and the editor writes a course's file back. Each input is read into an empty
 // world; a file ending before its "EOF" is a rejected input. Whatever was read must keep
-// the promises the drawer and the gate test rely on, and it must survive the editor's
+// the promises the drawer and the gate test rely on, is drawn, and must survive the editor's
 // round trip: saved, read into an emptied world and saved again, the second file holds
 // the first's object blocks in reverse order, byte for byte.
 #include <cmath>
@@ -17,6 +17,7 @@
 
 #include "fuzz/tempfile.h"
 #include "object/brep.h"
+#include "object/player.h"
 #include "object/world.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
@@ -112,6 +113,32 @@ std::pair<int, int> CheckWorld()
     return {objects, gates};
 }
 
+// A ramp base within 31 of INT32_MAX: the drawer's base + shade overflows (known, open;
+// the drawer or the reader has to bound it). Such objects are not drawn meanwhile, so
+// that the fuzzer can look for everything else.
+bool OverflowsShadeSum(const CObject& o)
+{
+    const CLook* k = o.m_pCurLook;
+    for (int32_t p = 0; k && p < k->m_nPolyNum; ++p)
+        if (k->m_pPolyList[p].m_nColor > INT32_MAX - 31)
+            return true;
+    return false;
+}
+
+// What the reader let through goes on to the drawer: every object seen from 10 units
+// in front of it, in a window of the whole screen's width.
+void DrawAll()
+{
+    CPlayer viewer(nullptr, nullptr, CVector(), 160, 0);
+    viewer.light = CVector(0.36f, -0.48f, 0.8f);
+    for (CObject* o = pGameWorld; o; o = o->m_pLink) {
+        if (OverflowsShadeSum(*o))
+            continue;
+        viewer.m_vPosition = o->m_vPosition - CVector(0.0f, 10.0f, 0.0f);
+        viewer.DrawObject(0, o);
+    }
+}
+
 bool UniqueNames()
 {
     std::set<std::string> names;
@@ -158,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (r == WorldRead::Missing)
         Fail("a file just written counts as missing");
     const std::pair<int, int> read = CheckWorld();
+    DrawAll();
     if (r == WorldRead::UnexpectedEnd) {
         Empty();
         return -1;  // the game ends here; such inputs are not worth keeping
