@@ -8,30 +8,32 @@ std::array<std::array<uint8_t, 4>, 256> colors{};
 
 namespace {
 
-// Skips blanks, then reads an optionally signed decimal integer. False if no digits.
+// Reads a decimal integer as "%d" would: white space, an optional sign, digits. False if
+// there are no digits or the number does not fit 32 bits (such a line is not an entry).
 bool ReadInt(const char*& p, long& out)
 {
-    while (*p == ' ' || *p == '\t')
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
-    const char* start = p;
     bool negative = false;
     if (*p == '+' || *p == '-')
         negative = *p++ == '-';
-    if (*p < '0' || *p > '9') {
-        p = start;
+    if (*p < '0' || *p > '9')
         return false;
-    }
-    long v = 0;
+    int64_t v = 0;
     while (*p >= '0' && *p <= '9') {
-        if (v < 100000000L)  // keeps absurd digit runs from overflowing; still out of range
-            v = v * 10 + (*p - '0');
-        ++p;
+        v = v * 10 + (*p++ - '0');
+        if (v > int64_t{INT32_MAX} + 1)
+            return false;
     }
-    out = negative ? -v : v;
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX)
+        return false;
+    out = static_cast<long>(v);
     return true;
 }
 
-// "N:R,G,B" with blanks allowed before each number; the rest of the line is ignored.
+// "N:R,G,B" with white space allowed before each number; the rest of the line is ignored.
 bool ParseEntry(const char* p, long& n, long& r, long& g, long& b)
 {
     if (!ReadInt(p, n) || *p++ != ':')

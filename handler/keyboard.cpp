@@ -1,0 +1,70 @@
+#include "handler/keyboard.h"
+
+#include <atomic>
+
+#include "platform/platform.h"
+
+std::array<uint8_t, 128> bKeyPressed{};
+std::array<int8_t, 256> bKeyHits{};
+
+// Every access to a hit count is one atomic step, so a stroke recorded while the main
+// program consumes one is never lost. Atomic arithmetic on a signed byte wraps
+// (127 + 1 gives -128) without undefined behaviour.
+static std::atomic_ref<int8_t> HitCount(int k)
+{
+    return std::atomic_ref<int8_t>(bKeyHits[k]);
+}
+
+void KeyInterrupt(uint8_t byte)
+{
+    // The prefixes 0xE0 and 0xE1 have bit 7 set, so they release 0x60 and 0x61, and the
+    // extended key that follows lands on its keypad twin's code.
+    if (byte & 0x80) {
+        bKeyPressed[byte & 0x7F] = 0;
+        return;
+    }
+    bKeyPressed[byte] = 1;
+    HitCount(byte).fetch_add(1);
+}
+
+static void ClearTables()
+{
+    for (int k = 0; k < 128; ++k) {
+        bKeyPressed[k] = 0;
+        HitCount(k).store(0);
+    }
+}
+
+void InstallInterrupt()
+{
+    ClearTables();
+    if (pPlatform)
+        pPlatform->SetKeyInterrupt(KeyInterrupt);
+}
+
+void RemoveInterrupt()
+{
+    if (pPlatform)
+        pPlatform->SetKeyInterrupt(nullptr);
+}
+
+int HasPressed(long k)
+{
+    if (k < 0 || k > 127)
+        return 0;
+    std::atomic_ref<int8_t> hits = HitCount(static_cast<int>(k));
+    int8_t count = hits.load();
+    // A stroke arriving between the load and the exchange makes the exchange fail and
+    // reload, so the decrement always applies to the latest count.
+    while (count > 0) {
+        if (hits.compare_exchange_weak(count, static_cast<int8_t>(count - 1)))
+            return 1;
+    }
+    return 0;
+}
+
+void ClearHits()
+{
+    for (int k = 0; k < 128; ++k)
+        HitCount(k).store(0);
+}

@@ -1,0 +1,74 @@
+// Pattern building and glyph drawing for the flight screen's font.
+#include "letter/letter.h"
+
+#include "vga/vga.h"
+
+std::array<onepattern, 256> allpatterns{};
+
+namespace {
+
+// The palette entry a picture character stands for; the colour files give these entries
+// the font's colours.
+uint8_t PictureColor(char ch)
+{
+    switch (ch) {
+    case ' ': return 0;    // transparent
+    case '#': return 196;  // stroke
+    case '.': return 36;   // stroke edge
+    case '-': return 170;  // arrow background
+    default: return 1;     // anything else, also a row's padding zero byte
+    }
+}
+
+}  // namespace
+
+void InitLetters()
+{
+    for (auto& pattern : allpatterns)
+        pattern.width = 0;
+    for (const typeface& face : alltypefaces) {
+        onepattern& pattern = allpatterns[face.code];
+        // All ten columns, whatever the width; rows are flipped so byte 0 is the bottom.
+        for (int j = 0; j < GLYPH_SIZE; ++j)
+            for (int r = 0; r < GLYPH_SIZE; ++r)
+                pattern.data[j][GLYPH_SIZE - 1 - r] = PictureColor(face.data[r][j]);
+        pattern.width = face.width;
+    }
+}
+
+void DrawPattern(int page, int x, int y, int count, const uint8_t* data)
+{
+    if (x < 0 || x >= SCREEN_WIDTH)
+        return;
+    // Only the rows inside the page; 64-bit so that no far-off y can overflow.
+    const int64_t first = y < 0 ? -int64_t{y} : 0;
+    const int64_t above = int64_t{SCREEN_HEIGHT} - y;
+    const int64_t last = above < count ? above : count;
+    for (int64_t k = first; k < last; ++k)
+        if (data[k])
+            *PagePixel(page, x, static_cast<int>(y + k)) = data[k];
+}
+
+void DrawLetter(int page, int x, int y, uint8_t letter)
+{
+    const onepattern& pattern = allpatterns[letter];
+    for (int i = 0; i < pattern.width; ++i)
+        DrawPattern(page, x + i, y, GLYPH_SIZE, pattern.data[i]);
+}
+
+void DrawString(int page, int x, int y, const char* s)
+{
+    for (; *s; ++s) {
+        const uint8_t letter = static_cast<uint8_t>(*s);
+        DrawLetter(page, x, y, letter);
+        x += allpatterns[letter].width;
+    }
+}
+
+int StringWidth(const char* s)
+{
+    int width = 0;
+    for (; *s; ++s)
+        width += allpatterns[static_cast<uint8_t>(*s)].width;
+    return width;
+}

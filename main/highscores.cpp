@@ -1,0 +1,204 @@
+#include "main/highscores.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "main/console.h"
+#include "main/globals.h"
+#include "main/levels.h"
+#include "platform/replace_file.h"
+
+namespace {
+
+constexpr int ENTRIES = 15;
+constexpr int NAMELEN = 25;
+constexpr float EMPTY = 1000000.0f;  // time of an empty entry; never shown or stored
+
+// The frame, one string for PRINT: a line feed, then 21 lines from column 21.
+std::string HallOfFameScreen()
+{
+    const std::string indent = "\t\t     ";
+    const std::string side = indent + "\xBA" + std::string(40, ' ') + "\xBA\n";
+    std::string s = "\n";
+    s += indent + "\xC9" + std::string(40, '\xCD') + "\xBB\n";
+    s += side;
+    s += indent + "\xBA" + std::string(13, ' ') + "THE HALL OF FAME" + std::string(11, ' ') +
+         "\xBA\n";
+    s += side;
+    s += indent + "\xBA" + std::string(39, '\xC4') + "-\xBA\n";
+    for (int row = 6; row <= 20; ++row)
+        s += side;
+    s += indent + "\xC8" + std::string(40, '\xCD') + "\xBC\n";
+    return s;
+}
+
+// Reads one whole line into buf (size bytes), keeping its first size - 1 characters and
+// skipping the rest, so that an over-long line never spills into the next record.
+// False at the end of the file.
+bool ReadWholeLine(FILE* fp, char* buf, int size)
+{
+    if (!fgets(buf, size, fp))
+        return false;
+    size_t len = std::strlen(buf);
+    if (len > 0 && buf[len - 1] == '\n')
+        return true;
+    int c;
+    while ((c = fgetc(fp)) != EOF && c != '\n') {
+    }
+    return true;
+}
+
+struct Table {
+    std::array<float, ENTRIES> t;
+    char n[ENTRIES][NAMELEN + 1];
+
+    Table()
+    {
+        t.fill(EMPTY);
+        for (auto& name : n)
+            std::strcpy(name, "-");
+    }
+
+    // Records of two lines, time and name, in file order; a missing file leaves the
+    // table empty and a record without its name line is not taken.
+    void Read(const char* fname)
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fname, "r"), fclose);
+        if (!fp)
+            return;
+        for (int i = 0; i < ENTRIES; ++i) {
+            char line[200];
+            char name[NAMELEN + 1];
+            if (!ReadWholeLine(fp.get(), line, sizeof line) ||
+                !ReadWholeLine(fp.get(), name, sizeof name))
+                return;
+            // A time that does not convert (or is no number) leaves the entry empty.
+            float v;
+            if (sscanf(line, "%f", &v) == 1 && !std::isnan(v))
+                t[i] = v;
+            shorten(name);
+            std::strcpy(n[i], name);
+        }
+    }
+
+    // Puts time in behind every entry at or below it, moving the entries behind it down
+    // a row and dropping the last; returns its row or -1 when it is not below the last
+    // entry's time. On a table in ascending order this is the walk up from the bottom
+    // row; the walk stops at the first entry not above time, so a table out of order
+    // (a hand-edited file, an unreadable time) loses no entry and gets no copies.
+    int Insert(float time)
+    {
+        int pos = ENTRIES;
+        while (pos > 0 && time < t[pos - 1])
+            --pos;
+        if (pos == ENTRIES)
+            return -1;
+        for (int q = ENTRIES - 1; q > pos; --q) {
+            t[q] = t[q - 1];
+            std::strcpy(n[q], n[q - 1]);
+        }
+        t[pos] = time;
+        n[pos][0] = '\0';
+        return pos;
+    }
+
+    void Show() const
+    {
+        CLRSCR();
+        PRINT(HallOfFameScreen().c_str());
+        for (int i = 0; i < ENTRIES; ++i) {
+            if (t[i] >= EMPTY)
+                continue;
+            char line[128];
+            snprintf(line, sizeof line, "  %6.2f \xB3 %s", static_cast<double>(t[i]), n[i]);
+            GOTOXY(23, 7 + i);
+            PRINT(line);
+        }
+    }
+
+    // Replaces the file with every entry in use; a failed write keeps the old file.
+    void Write(const char* fname) const
+    {
+        CReplaceFile out(fname);
+        if (!out.Ok())
+            return;
+        for (int i = 0; i < ENTRIES; ++i) {
+            if (t[i] < EMPTY)
+                fprintf(out.File(), "%f\n%s\n", static_cast<double>(t[i]), n[i]);
+        }
+        out.Commit();
+    }
+};
+
+}  // namespace
+
+void inputstring(char* b, int x, int y)
+{
+    b[0] = '\0';
+    for (;;) {
+        const int len = static_cast<int>(std::strlen(b));
+        GOTOXY(x, y);
+        PRINT(b);
+        PRINT(" ");  // erases the character a backspace removed
+        GOTOXY(x + len, y);
+        const int k = WaitTypedChar();
+        if (k == 10 || k == 13 || k == 27)
+            return;  // Esc does not cancel: the name stays as typed
+        if (k == 8) {
+            if (len > 0)
+                b[len - 1] = '\0';
+        } else if (k >= 32 && k <= 127 && len < NAMELEN) {
+            b[len] = static_cast<char>(k);
+            b[len + 1] = '\0';
+        }
+    }
+}
+
+void HighScores()
+{
+    if (!playlevelname)
+        return;  // no course was flown
+    const std::string fname = std::string(playlevelname) + ".HI";
+    int waited = 0;
+    Table table;
+    table.Read(fname.c_str());
+
+    int newpos[2];
+    for (int p = 0; p < 2; ++p)
+        newpos[p] = finished[p] ? table.Insert(fintime[p]) : -1;
+    // Player two's entry at or above player one's has moved player one's down a row,
+    // maybe out of the table.
+    if (newpos[0] != -1 && newpos[1] != -1 && newpos[1] <= newpos[0]) {
+        newpos[0] += 1;
+        if (newpos[0] > ENTRIES - 1)
+            newpos[0] = -1;
+    }
+
+    table.Show();
+    for (int p = 0; p < 2; ++p) {
+        if (newpos[p] == -1)
+            continue;
+        char prompt[64];
+        snprintf(prompt, sizeof prompt, "Player %s, please enter your name", p == 0 ? "one" : "two");
+        GOTOXY(25, 23);
+        PRINT(prompt);
+        cursoron();
+        inputstring(table.n[newpos[p]], 34, newpos[p] + 7);
+        cursoroff();
+        waited = 1;
+    }
+
+    if (!waited) {
+        GOTOXY(35, 23);
+        PRINT("Press any key");
+        GOTOXY(1, 1);
+        WaitKey();
+        return;
+    }
+    CLRSCR();
+    table.Write(fname.c_str());
+}

@@ -1,0 +1,116 @@
+#include "main/levels.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "main/seed.h"
+#include "platform/output.h"
+
+int levels = 0;
+char levfnames[MAXLEVELS][20];
+char levnames[MAXLEVELS][50];
+std::array<uint32_t, MAXLEVELS> levrandom{};
+
+int shorten(char* s)
+{
+    size_t len = std::strlen(s);
+    while (len > 0 && (s[len - 1] == '\n' || s[len - 1] == '\r'))
+        s[--len] = '\0';
+    return 0;
+}
+
+namespace {
+
+// Reads the list as text lines of at most buffer size minus one bytes; the rest of a
+// longer line is the next read. Keeps the file's line number for messages.
+struct LineReader {
+    FILE* fp;
+    int line = 1;  // line on which the next read starts
+
+    // False at the end of the file.
+    bool Read(char* buf, int size)
+    {
+        if (!fgets(buf, size, fp))
+            return false;
+        const size_t len = std::strlen(buf);
+        if (len > 0 && buf[len - 1] == '\n')
+            ++line;
+        return true;
+    }
+};
+
+// The course's files are "%s.OBJ", "%s.COL", "%s.TRN", "%s.HI": the name must stay a
+// plain file of the game directory, never a path somewhere else.
+bool IsPlainFileName(const char* s)
+{
+    if (!*s || std::strcmp(s, ".") == 0 || std::strcmp(s, "..") == 0)
+        return false;
+    for (; *s; ++s) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (c == '/' || c == '\\' || c < 32 || c == 127)
+            return false;
+    }
+    return true;
+}
+
+// The refused name as it can be shown safely: control characters as \xNN.
+std::string Printable(const char* s)
+{
+    std::string out;
+    for (; *s; ++s) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (c < 32 || c == 127 || c == '"' || c == '\\') {
+            char esc[8];
+            snprintf(esc, sizeof esc, "\\x%02X", c);
+            out += esc;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Centres title in the 35-character field; a longer title keeps its first 35.
+void CentreTitle(char* field, const char* title)
+{
+    size_t len = std::strlen(title);
+    if (len > LEVELTITLEWIDTH)
+        len = LEVELTITLEWIDTH;
+    std::memset(field, ' ', LEVELTITLEWIDTH);
+    field[LEVELTITLEWIDTH] = '\0';
+    std::memcpy(field + (LEVELTITLEWIDTH - len) / 2, title, len);
+}
+
+}  // namespace
+
+void ReadLevels(const char* fname)
+{
+    levels = 0;
+    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fname, "r"), fclose);
+    if (!fp)
+        return;
+    LineReader in{fp.get()};
+    char name[20];
+    char title[50];
+    char seed[20];
+    while (levels < MAXLEVELS) {
+        const int nameline = in.line;
+        // An incomplete last record is dropped.
+        if (!in.Read(name, sizeof name) || !in.Read(title, sizeof title) ||
+            !in.Read(seed, sizeof seed))
+            return;
+        shorten(name);
+        shorten(title);
+        if (!IsPlainFileName(name)) {
+            ConsolePrintf("%s:%d: course file name \"%s\" refused\n", fname, nameline,
+                          Printable(name).c_str());
+            continue;
+        }
+        std::memcpy(levfnames[levels], name, sizeof name);
+        CentreTitle(levnames[levels], title);
+        levrandom[levels] = SeedFromText(seed);
+        ++levels;
+    }
+}

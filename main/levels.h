@@ -1,0 +1,23 @@
+// The course list: read once at start from the text file "levels", three lines a course
+// (file name, title, seed), into three parallel tables the menu lists from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+constexpr int MAXLEVELS = 20;
+constexpr int LEVELTITLEWIDTH = 35;  // the menu's course field; every levnames entry is this wide
+
+extern int levels;                                  // courses read; 0 without a list
+extern char levfnames[MAXLEVELS][20];               // base name of each course's files
+extern char levnames[MAXLEVELS][50];                // title centred in 35 characters
+extern std::array<uint32_t, MAXLEVELS> levrandom;   // terrain seed of each course
+
+// Called on every line read from a data file: removes all trailing line feeds and
+// carriage returns in place. Returns 0.
+int shorten(char* s);
+
+// Called by InitializeGame with "levels": levels = 0, then the records of the file, if
+// it opens, up to MAXLEVELS courses. A record whose file name would reach outside the
+// game directory is skipped with a line on standard output.
+void ReadLevels(const char* fname);

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "timer/timer.h"
+
+namespace {
+
+// A clock that stands wherever the test puts it.
+class ClockPlatform : public CPlatform {
+public:
+    uint32_t now = 0;
+    void SetGraphicsMode(bool) override {}
+    void ShowPage(int) override {}
+    uint8_t WaitScanCode() override { return 1; }
+    int WaitChar() override { return 13; }
+    int PollScanCode() override { return -1; }
+    void SetKeyInterrupt(KeyByteFn) override {}
+    uint32_t ReadTimerStamp() override { return now; }
+    void Sleep(int) override {}
+    bool ReadJoystick(int, uint16_t&, uint16_t&, bool&) override { return false; }
+};
+
+TEST(Timer, NoTimePassesBetweenEqualStamps)
+{
+    for (uint32_t s : {0u, 1u, 65535u, 65536u, 1193182u, 0x80000000u, 0xFFFFFFFFu})
+        EXPECT_EQ(ElapsedTime(s, s), 0.0f) << s;
+}
+
+TEST(Timer, OneSecondOfClocks)
+{
+    const float t = ElapsedTime(0, 1193182);
+    // 1193182 / 1193181.667 = 1.00000028 s; as a float that is the value two steps above 1.
+    EXPECT_NEAR(t, 1.0000003, 1e-7);
+    EXPECT_EQ(t, 1.0f + 0x1p-22f);
+    EXPECT_EQ(ElapsedTime(1000, 1000 + 1193182), t);  // only the difference counts
+}
+
+TEST(Timer, StampsWrapAround)
+{
+    const float wrapped = ElapsedTime(0xFFFFFFF0u, 16u);
+    EXPECT_EQ(wrapped, ElapsedTime(0, 32));  // 32 units
+    EXPECT_NEAR(wrapped, 26.8e-6, 0.05e-6);
+    // A stop just before the start is almost a whole wrap, about 3599.6 s, never negative.
+    EXPECT_NEAR(ElapsedTime(1, 0), 3599.592f, 0.001f);
+}
+
+TEST(Timer, ReadTimerTakesThePlatformsClock)
+{
+    ClockPlatform clock;
+    pPlatform = &clock;
+    clock.now = 0xFFFFFF00u;
+    const uint32_t first = ReadTimer();
+    clock.now += 1193182u;  // one second later, past the wrap
+    const uint32_t second = ReadTimer();
+    pPlatform = nullptr;
+    EXPECT_EQ(first, 0xFFFFFF00u);
+    EXPECT_EQ(second, 1193182u - 0x100u);
+    EXPECT_EQ(ElapsedTime(first, second), ElapsedTime(0, 1193182));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// kalven-tool colors: the colour table that a list of colour files gives, as text.
+#include <cstdio>
+#include <memory>
+
+#include "main/colors.h"
+#include "tools/tool.h"
+
+namespace {
+
+int RunColors(const ToolArgs& argv)
+{
+    ToolArgs args = argv;
+    std::string outPath;
+    if (!TakeOption(args, "-o", outPath))
+        return UsageError("colors", "missing -o FILE");
+    if (args.empty())
+        return UsageError("colors", "no colour file given");
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-')
+            return UsageError("colors", "unknown option '" + a + "'");
+        // The game skips a missing colour file; here a name that cannot be read is a mistake.
+        std::unique_ptr<FILE, int (*)(FILE*)> probe(fopen(a.c_str(), "r"), fclose);
+        if (!probe)
+            return UsageError("colors", "cannot read '" + a + "'");
+    }
+
+    colors = {};
+    for (const std::string& a : args)
+        readcolors(a.c_str());
+
+    std::unique_ptr<FILE, int (*)(FILE*)> out(fopen(outPath.c_str(), "w"), fclose);
+    if (!out)
+        return UsageError("colors", "cannot write '" + outPath + "'");
+    for (int i = 0; i < 256; ++i)
+        fprintf(out.get(), "%d %d %d %d\n", i, colors[i][1], colors[i][2], colors[i][3]);
+    if (fflush(out.get()) != 0 || ferror(out.get()))
+        return UsageError("colors", "cannot write '" + outPath + "'");
+    return 0;
+}
+
+const ToolCommand command("colors", "colors FILE... -o FILE",
+                          "Reads the colour files in order over an all-zero table, as the game\n"
+                          "reads COLORS and then a course's colour file, and writes the 256 entries\n"
+                          "as lines \"I R G B\" (8-bit components).",
+                          RunColors);
+
+}  // namespace
