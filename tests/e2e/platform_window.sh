@@ -78,7 +78,7 @@ YELLOW="#FFFF55"     # attribute foreground 14, the frame
 SKY="#1C416D"        # palette entry 255 = 30, 65, 110 as the display keeps it
 
 # --- The text screen ----------------------------------------------------------------------
-"$game" --record "$work/session.rec" >"$out" 2>"$work/err.log" &
+"$game" --platform-check --record "$work/session.rec" >"$out" 2>"$work/err.log" &
 game_pid=$!
 wait_for 20 has_window || fail "no window named Kalven appeared"
 wid=$(window)
@@ -157,7 +157,7 @@ grep -qE "^H [0-9]+ 0x[0-9a-f]{8}$" session.rec || fail "recording lacks frame h
 
 # --- Told to close during a flight: the flight gets Esc, the menu gets Esc, status 0 -----
 : >"$out"
-"$game" --scale 2 >"$out" 2>"$work/err.log" &
+"$game" --platform-check --scale 2 >"$out" 2>"$work/err.log" &
 game_pid=$!
 wait_for 20 has_window || fail "no window on the second start"
 wid=$(window)
