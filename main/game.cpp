@@ -22,10 +22,9 @@
 #include "voxel/palette.h"
 #include "voxel/tables.h"
 
-namespace {
-
-// The course whose terrain is in the map; null until the first flight.
 char* oldlevelname = nullptr;
+
+namespace {
 
 // "%s.OBJ" and friends of the chosen course.
 void CourseFile(char* out, size_t size, const char* ext)
@@ -37,10 +36,12 @@ void CourseFile(char* out, size_t size, const char* ext)
 
 void InitializeGame()
 {
-    // The handlers live for the whole run; nothing deletes them.
-    joyhandler = new CJStickHandler("  Joystick 1", 0, nullptr);
-    keyhandler2 = new CKbdHandler("  Keyboard 2", 1, joyhandler);
-    keyhandler = new CKbdHandler("  Keyboard 1", 0, keyhandler2);
+    // The handlers live for the whole run; nothing deletes them, so they are made once.
+    if (!keyhandler) {
+        joyhandler = new CJStickHandler("  Joystick 1", 0, nullptr);
+        keyhandler2 = new CKbdHandler("  Keyboard 2", 1, joyhandler);
+        keyhandler = new CKbdHandler("  Keyboard 1", 0, keyhandler2);
+    }
     ReadWholeFileOrExit("OBJECTS");
     ReadLevels("levels");
     readcolors("COLORS");
