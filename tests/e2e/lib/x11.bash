@@ -48,13 +48,12 @@ pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#
 window_pixel_is() {
   import -window "$wid" "$work/win.png" 2>/dev/null && [ "$(pixel "$work/win.png" "$1" "$2")" = "$3" ]
 }
-# wait_exit SECONDS: the game's exit status once it has ended (fails if it does not end).
+# wait_exit SECONDS: waits for the game to end and puts its exit status in `status`.
 wait_exit() {
   wait_for "$1" sh -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end"
-  local status=0
+  status=0
   wait "$game_pid" || status=$?
   game_pid=""
-  echo "$status"
 }
 
 SKY="#1C416D"   # palette entry 255 = 30, 65, 110 as the display keeps it
