@@ -113,18 +113,6 @@ std::pair<int, int> CheckWorld()
     return {objects, gates};
 }
 
-// A ramp base within 31 of INT32_MAX: the drawer's base + shade overflows (known, open;
-// the drawer or the reader has to bound it). Such objects are not drawn meanwhile, so
-// that the fuzzer can look for everything else.
-bool OverflowsShadeSum(const CObject& o)
-{
-    const CLook* k = o.m_pCurLook;
-    for (int32_t p = 0; k && p < k->m_nPolyNum; ++p)
-        if (k->m_pPolyList[p].m_nColor > INT32_MAX - 31)
-            return true;
-    return false;
-}
-
 // What the reader let through goes on to the drawer: every object seen from 10 units
 // in front of it, in a window of the whole screen's width.
 void DrawAll()
@@ -132,8 +120,6 @@ void DrawAll()
     CPlayer viewer(nullptr, nullptr, CVector(), 160, 0);
     viewer.light = CVector(0.36f, -0.48f, 0.8f);
     for (CObject* o = pGameWorld; o; o = o->m_pLink) {
-        if (OverflowsShadeSum(*o))
-            continue;
         viewer.m_vPosition = o->m_vPosition - CVector(0.0f, 10.0f, 0.0f);
         viewer.DrawObject(0, o);
     }
