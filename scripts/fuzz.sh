@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the game's file readers: "fuzz.sh [SECONDS] [TARGETS...]" builds the libFuzzer
 # targets into build-fuzz/ (clang, ASan + UBSan) and runs each for SECONDS (default 60),
-# up to FUZZ_JOBS targets at a time (default: the number of cores, at most 4). Targets
+# or until FUZZ_RUNS inputs if that comes first, up to FUZZ_JOBS targets at a time
+# (default: the number of cores, at most 4). Targets
 # are named as colors or fuzz_colors; without names every fuzz/fuzz_*.cpp runs. Inputs
 # found so far are kept in build-fuzz/corpus/TARGET and grow from run to run; any crash,
 # leak, hang or sanitizer report is saved in build-fuzz/findings/TARGET and makes the
@@ -55,10 +56,14 @@ run_target() {
     cp "$f" "$seeds/data-$i-$(basename "$f")"
     i=$((i + 1))
   done < <(seed_files "$t")
-  local dict=()
-  [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  local extra=()
+  [ -f "fuzz/$name.dict" ] && extra+=(-dict="fuzz/$name.dict")
+  [ -n "${FUZZ_RUNS:-}" ] && extra+=(-runs="$FUZZ_RUNS")
+  local start=$SECONDS rc=0
   "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "${dict[@]}" "$corpus" "$seeds" >"$build/logs/$t.log" 2>&1
+    -artifact_prefix="$findings/" "${extra[@]}" "$corpus" "$seeds" >"$build/logs/$t.log" 2>&1 || rc=$?
+  echo $((SECONDS - start)) >"$build/logs/$t.seconds"
+  return $rc
 }
 
 mkdir -p "$build/logs"
@@ -69,7 +74,7 @@ report() {
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ "$rc" -eq 0 ]; then
-    echo "$t: ok, ${runs:-0} runs in ${seconds}s"
+    echo "$t: ok, ${runs:-0} runs in $(cat "$build/logs/$t.seconds")s"
   else
     echo "$t: FINDING (exit $rc), ${runs:-?} runs; log $log, inputs in $build/findings/$t" >&2
     grep -E '^(==[0-9]+==ERROR|SUMMARY|.*runtime error)' "$log" | head -5 >&2 || true
