@@ -30,10 +30,12 @@ void MakeCourseMap()
         const int half = step / 2;
         for (int r = 0; r < 512; r += step)
             for (int c = 0; c < 512; c += step)
-                at(r + half, c + half) = (at(r, c) + at(r + step, c) + at(r, c + step) + at(r + step, c + step)) / 4 + rnd(range);
+                at(r + half, c + half) =
+                    (at(r, c) + at(r + step, c) + at(r, c + step) + at(r + step, c + step)) / 4 + rnd(range);
         for (int r = 0; r < 512; r += half)
             for (int c = (r / half) % 2 == 0 ? half : 0; c < 512; c += step)
-                at(r, c) = (at(r - half, c) + at(r + half, c) + at(r, c - half) + at(r, c + half)) / 4 + rnd(range);
+                at(r, c) =
+                    (at(r - half, c) + at(r + half, c) + at(r, c - half) + at(r, c + half)) / 4 + rnd(range);
     }
     const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
     const int64_t low = *lo, span = std::max<int64_t>(1, *hi - *lo);

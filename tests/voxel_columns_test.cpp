@@ -139,7 +139,14 @@ TEST_F(Columns, MatchPlainDrawingOnRandomTables)
         }
         for (long k = n; k > end; --k) {
             const int kind = pct(rng);
-            row = kind < 50 ? row + step(rng) : kind < 60 ? row + jump(rng) : kind < 75 ? row - step(rng) : kind < 97 ? row : any(rng);
+            if (kind < 50)
+                row += step(rng);  // single-row steps toward the horizon
+            else if (kind < 60)
+                row += jump(rng);  // taller than a block
+            else if (kind < 75)
+                row -= step(rng);  // hidden
+            else if (kind >= 97)
+                row = any(rng);
             hValueTab[k] = std::min(row, 200);
         }
         hValueTab[end] = END_MARKER;

@@ -90,8 +90,8 @@ void RefWalk(int64_t n, int64_t m, int64_t h, int64_t hInc, int64_t v, int64_t v
 }
 }  // namespace
 
-void RefDrawColumn(const int32_t* rows, const uint8_t* cells, const int32_t* dists, long n, long col, bool depth,
-                   RefFrame& frame)
+void RefDrawColumn(const int32_t* rows, const uint8_t* cells, const int32_t* dists, long n, long col,
+                   bool depth, RefFrame& frame)
 {
     const long px = 2 * col;
     auto put = [&](long row, uint8_t colour, int64_t d) {

@@ -148,7 +148,10 @@ private:
 struct Lanes {
     uint64_t lo, hi;
     explicit Lanes(__m128i v) : lo(_mm_cvtsi128_si64(v)), hi(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v))) {}
-    long operator[](int i) const { return static_cast<long>(((i >= 4 ? hi : lo) >> (16 * (i & 3))) & 0xFFFF); }
+    long operator[](int i) const
+    {
+        return static_cast<long>(((i >= 4 ? hi : lo) >> (16 * (i & 3))) & 0xFFFF);
+    }
 };
 
 // Lane I of v in all eight lanes.
@@ -207,7 +210,8 @@ long Column<DEPTH>::Groups(long k)
 
         uint64_t cells;
         std::memcpy(&cells, cTab + k - 7, sizeof cells);
-        const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(cells)), _mm_setzero_si128());
+        const __m128i c =
+            _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(cells)), _mm_setzero_si128());
         const __m128i index = _mm_add_epi16(_mm_and_si128(c, _mm_set1_epi16(63)), _mm_set1_epi16(64));
         const __m128i words = _mm_or_si128(index, _mm_slli_epi16(index, 8));
         const __m128i dists = DEPTH ? SpanDepths(zTab + k - 7) : _mm_setzero_si128();
