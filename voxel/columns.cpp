@@ -113,8 +113,25 @@ private:
         return k;
     }
 
+    // Rows from..to - 1 of a span taller than a block, drawn after the entries behind it:
+    // whole blocks, the last one ending at row to - 1, so that their rows stay untouched
+    // (rows from - 8 onward are the span's own).
+    void Tall(long from, long to, uint16_t word, uint16_t dist)
+    {
+        for (long j = from; j < to - BLOCK; j += BLOCK)
+            PutBoth(j, word, dist);
+        PutBoth(to - BLOCK, word, dist);
+    }
+    void PutBoth(long j, uint16_t word, uint16_t dist)
+    {
+        Put(rows + j, Block{} + word);
+        if constexpr (DEPTH)
+            Put(DepthBlock(j), Block{} + dist);
+    }
+
 #if defined(__SSE2__)
     long Groups(long k);
+    void Talls(__m128i v, __m128i start, __m128i words, __m128i dists);
     template <int I>
     void Store(long from, __m128i words, __m128i dists);
 #endif
@@ -181,47 +198,74 @@ inline void Column<DEPTH>::Store(long from, __m128i words, __m128i dists)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(DepthBlock(from)), Broadcast<I>(dists));
 }
 
-// Groups of eight entries from index k down while none needs a closer look; returns the
-// index of the first entry not drawn.
+// Groups of eight entries from index k down until one holds the end marker or a row
+// beyond the top edge; returns the index of the first entry not drawn. A first pass finds
+// the groups that draw anything, and the top before each, without a branch per group; the
+// second draws just those.
 template <bool DEPTH>
 long Column<DEPTH>::Groups(long k)
 {
     const int32_t* const hTab = hValueTab.data();
     const uint8_t* const cTab = cValueTab.data();
     const int32_t* const zTab = zValueTab.data();
+    struct Group {
+        __m128i v, p;  // rows, and the highest row up to each lane in walk order
+        long k, top;   // its first entry, the top before it
+    };
+    Group groups[RAY_ENTRIES / 8 + 1];
+    long count = 0;
     for (; k >= 7; k -= 8) {
         // Entries k - 7 .. k in lanes 0 .. 7, saturated to 16 bits; the walk meets lane 7
-        // first. p: the highest row of each lane and of the lanes the walk met before it.
+        // first.
         const __m128i v = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(hTab + k - 7)),
                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(hTab + k - 3)));
+        if (_mm_movemask_epi8(_mm_cmpgt_epi16(v, _mm_set1_epi16(TOP_ROW))) != 0)
+            break;
         __m128i p = _mm_max_epi16(v, _mm_srli_si128(v, 2));
         p = _mm_max_epi16(p, _mm_srli_si128(p, 4));
         p = _mm_max_epi16(p, _mm_srli_si128(p, 8));
         const long highest = static_cast<int16_t>(_mm_cvtsi128_si32(p));
-        if (highest <= top)
-            continue;  // all hidden or below the bottom edge
+        groups[count] = {v, p, k, top};
+        count += highest > top;  // kept only if it draws anything
+        top = std::max(top, highest);
+    }
 
-        // Each entry starts at the top before it.
-        const __m128i start = _mm_max_epi16(_mm_srli_si128(p, 2), _mm_set1_epi16(static_cast<int16_t>(top)));
-        const __m128i special = _mm_or_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(TOP_ROW)),
-                                             _mm_cmpgt_epi16(v, _mm_add_epi16(start, _mm_set1_epi16(BLOCK))));
-        if (_mm_movemask_epi8(special) != 0)
-            break;
-
+    for (const Group* g = groups; g < groups + count; ++g) {
+        // Each entry starts at the top before it (rows below the bottom count as 0).
+        const __m128i start = _mm_max_epi16(_mm_srli_si128(g->p, 2), _mm_set1_epi16(static_cast<int16_t>(g->top)));
         uint64_t cells;
-        std::memcpy(&cells, cTab + k - 7, sizeof cells);
+        std::memcpy(&cells, cTab + g->k - 7, sizeof cells);
         const __m128i c =
             _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(cells)), _mm_setzero_si128());
         const __m128i index = _mm_add_epi16(_mm_and_si128(c, _mm_set1_epi16(63)), _mm_set1_epi16(64));
         const __m128i words = _mm_or_si128(index, _mm_slli_epi16(index, 8));
-        const __m128i dists = DEPTH ? SpanDepths(zTab + k - 7) : _mm_setzero_si128();
+        const __m128i dists = DEPTH ? SpanDepths(zTab + g->k - 7) : _mm_setzero_si128();
         const Lanes from(start);
         [&]<int... L>(std::integer_sequence<int, L...>) {
             (Store<7 - L>(from[7 - L], words, dists), ...);
         }(std::make_integer_sequence<int, 8>());
-        top = highest;
+        const __m128i tall = _mm_cmpgt_epi16(g->v, _mm_add_epi16(start, _mm_set1_epi16(BLOCK)));
+        if (_mm_movemask_epi8(tall) != 0) [[unlikely]]
+            Talls(g->v, start, words, dists);
     }
     return k;
+}
+
+// The rest of the spans of a group taller than a block; they lie below the start of
+// every entry after them, so the order does not matter.
+template <bool DEPTH>
+void Column<DEPTH>::Talls(__m128i v, __m128i start, __m128i words, __m128i dists)
+{
+    alignas(16) uint16_t row[8], from[8], word[8], dist[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(row), v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(from), start);
+    _mm_store_si128(reinterpret_cast<__m128i*>(word), words);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dist), dists);
+    for (int i = 0; i < 8; ++i) {
+        const long r = static_cast<int16_t>(row[i]);
+        if (r > from[i] + BLOCK)
+            Tall(from[i] + BLOCK, r, word[i], dist[i]);
+    }
 }
 
 template <bool DEPTH>
