@@ -8,8 +8,9 @@
 // back into sky. Only a span taller than a block takes a loop.
 //
 // With SSE2 the running tops of eight entries at a time come from a prefix maximum over
-// 16-bit lanes, and a group that draws nothing costs no stores. Groups holding the end
-// marker, a row beyond the top edge or a tall span take the plain per-entry step.
+// 16-bit lanes, and groups that draw nothing cost no stores and no mispredicted branches.
+// Groups holding the end marker or a row beyond the top edge take the plain per-entry
+// step.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -91,9 +92,7 @@ private:
     {
         r = std::min(r, TOP_ROW);  // a row beyond the top edge fills the column
         for (long j = top;; j += BLOCK) {
-            Put(rows + j, Block{} + word);
-            if constexpr (DEPTH)
-                Put(DepthBlock(j), Block{} + dist);
+            PutBoth(j, word, dist);
             if (j + BLOCK >= r) [[likely]]
                 break;
         }
