@@ -52,7 +52,8 @@ void CheckWritten(const std::string& table)
     int records = 0;
     while (at < table.size()) {
         const size_t timeEnd = table.find('\n', at);
-        const size_t nameEnd = timeEnd == std::string::npos ? timeEnd : table.find('\n', timeEnd + 1);
+        const size_t nameEnd =
+            timeEnd == std::string::npos ? timeEnd : table.find('\n', timeEnd + 1);
         if (nameEnd == std::string::npos)
             Fail("record without its line ends", table);
         const std::string time = table.substr(at, timeEnd - at);

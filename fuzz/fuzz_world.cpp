@@ -1,9 +1,9 @@
 // World files (the shape library "OBJECTS" and each course's ".OBJ") come with course
 // packs, and the editor writes a course's file back. Each input is read into an empty
-// world; a file ending before its "EOF" is a rejected input. Whatever was read must keep
-// the promises the drawer and the gate test rely on, is drawn, and must survive the editor's
-// round trip: saved, read into an emptied world and saved again, the second file holds
-// the first's object blocks in reverse order, byte for byte.
+// world; a file ending before its "EOF" is a rejected input. What was read must keep the
+// promises the drawer and the gate test rely on; it is drawn; and it must survive the
+// editor's round trip: saved, read into an emptied world and saved again, the second
+// file holds the first's object blocks in reverse order, byte for byte.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,9 +67,11 @@ void CheckShape(const CBRep& b)
             break;
         if (++looks > MAX_LOOKS)
             Fail("look ring not closed or too long", b.m_sName);
-        if (k->m_nVertNum < 0 || k->m_nVertNum > MAX_VERTICES || (k->m_nVertNum > 0) != !!k->m_pVertList)
+        if (k->m_nVertNum < 0 || k->m_nVertNum > MAX_VERTICES ||
+            (k->m_nVertNum > 0) != (k->m_pVertList != nullptr))
             Fail("vertex list and count disagree", b.m_sName);
-        if (k->m_nPolyNum < 0 || k->m_nPolyNum > MAX_POLYS || (k->m_nPolyNum > 0 && !k->m_pPolyList))
+        if (k->m_nPolyNum < 0 || k->m_nPolyNum > MAX_POLYS ||
+            (k->m_nPolyNum > 0 && !k->m_pPolyList))
             Fail("polygon list and count disagree", b.m_sName);
         for (int32_t v = 0; v < k->m_nVertNum; ++v)
             if (!Finite(k->m_pVertList[v].m_vCorner))
@@ -91,8 +93,7 @@ void CheckShape(const CBRep& b)
 // Checks what was read; returns the number of objects and of gates.
 std::pair<int, int> CheckWorld()
 {
-    int shapes = 0;
-    for (const CBRep* b = pBRepList; b; b = b->m_pLink, ++shapes) {
+    for (const CBRep* b = pBRepList; b; b = b->m_pLink) {
         if (!b->m_sName || std::strlen(b->m_sName) > MAX_NAME)
             Fail("shape without a name or with a name too long");
         CheckShape(*b);

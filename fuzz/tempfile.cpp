@@ -23,10 +23,11 @@ using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 const std::string& FuzzDir()
 {
     if (dir.empty()) {
-        // Memory-backed first: a file on disk per input is several times slower. Short
-        // names: the shell builds file names in buffers of 100 bytes.
+        // Memory-backed first: a file on disk per input is several times slower. Kept
+        // short: file names built from a course name in it stay near the game's own.
         const char* tmp = std::getenv("TMPDIR");
-        const std::string bases[] = {"/dev/shm", (tmp && *tmp && std::strlen(tmp) < 40) ? tmp : "/tmp"};
+        const std::string bases[] = {"/dev/shm",
+                                     (tmp && *tmp && std::strlen(tmp) < 40) ? tmp : "/tmp"};
         for (const std::string& base : bases) {
             std::string pattern = base + "/kalven-fuzz-XXXXXX";
             if (mkdtemp(pattern.data())) {
