@@ -52,11 +52,6 @@ float GroundAlong(float x0, float y0, float x1, float y1, float half)
 
 }  // namespace
 
-CAutopilot::CAutopilot()
-{
-    SetName("  Autopilot");
-}
-
 void CAutopilot::PlanApproach(const CGoal* gate)
 {
     const CVector tl = gate->m_vTopLeft, br = gate->m_vBottomRight;

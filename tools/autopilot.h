@@ -14,8 +14,8 @@ class CAutopilot : public CHandler {
 public:
     CPlayer* m_pPlayer = nullptr;  // the glider it flies; set after the glider is made
     float m_nCruise = 30.0f;       // forward speed between gates, world units per second
+    // No name: the autopilot never appears in the menu, and a name would be allocated.
 
-    CAutopilot();
     // Called by the glider's flight model once per step: steer, climb and thrust values.
     int GetControl(float& heading, float& pitch, float& thrust) override;
 
