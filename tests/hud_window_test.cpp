@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "tests/hud_fixture.h"
@@ -16,20 +17,14 @@ bool IsObjectColour(uint8_t c) { return c >= RAMP && c < RAMP + 32; }
 
 class HudWindow : public HudTest {
 protected:
-    std::vector<TestLook*> looks;  // kept until the test ends; the objects only point at them
+    std::vector<std::unique_ptr<TestLook>> looks;  // kept until the test ends; objects point at them
 
-    void TearDown() override
-    {
-        HudTest::TearDown();
-        for (TestLook* l : looks)
-            delete l;
-    }
+    TestLook* NewLook() { return looks.emplace_back(std::make_unique<TestLook>()).get(); }
     // An object showing a face-on rectangle that the new glider p (identity view) sees on
     // window pixels [left, right) x [bottom, top) at depth y.
     CObject* AddRectangleObject(const CPlayer& p, int left, int right, int bottom, int top, float y = 20.0f)
     {
-        TestLook* shape = new TestLook;
-        looks.push_back(shape);
+        TestLook* shape = NewLook();
         shape->AddPolygon(AddRectangle(*shape, p, left, right, bottom, top, y), RAMP);
         CObject* o = new CObject;
         o->m_pCurLook = shape->Build();
@@ -149,8 +144,7 @@ TEST_F(HudWindow, TwoWindowsLeaveTheGapBetweenThemUntouched)
     CPlayer* left = AddPlayer(79, 0, GROUND_Z + 3.0f, -2.5f);
     // A wide wall 20 units ahead of both (identity views: ahead is +Y, +X is left),
     // clockwise on the screen, reaching across both windows' inner edges.
-    TestLook* wall = new TestLook;
-    looks.push_back(wall);
+    TestLook* wall = NewLook();
     const float z0 = GROUND_Z + 3.5f, z1 = GROUND_Z + 5.0f;
     wall->AddPolygon({wall->AddVertex(CVector(30, 20, z0)), wall->AddVertex(CVector(30, 20, z1)),
                       wall->AddVertex(CVector(-30, 20, z1)), wall->AddVertex(CVector(-30, 20, z0))},
