@@ -135,7 +135,8 @@ const ToolCommand flyCommand(
     "gate test, every window drawn every frame) with an autopilot steering each glider\n"
     "through its next gate. The clock advances S seconds a frame (default 1/60). Prints each\n"
     "gate passed with the race time, the finish time the hall of fame would record (that of\n"
-    "the frame before the last gate), the result and the frames drawn per second (wall clock). Stops when every glider has finished or crashed, or after N seconds of flight\n"
+    "the frame before the last gate), the result, and the frames drawn per second (wall\n"
+    "clock). Stops when every glider has finished or crashed, or after N seconds of flight\n"
     "(default 300). Exit status 0 only when every glider finished without crashing first.",
     RunFly);
 
