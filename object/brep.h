@@ -5,6 +5,14 @@
 #include <cstdio>
 
 #include "object/vector.h"
+#include "object/worldfile.h"
+
+// What a shape in a world file may ask for; a shape asking for more is refused whole.
+constexpr int32_t MAX_LOOKS = 64;
+constexpr int32_t MAX_VERTICES = 10000;    // per look
+constexpr int32_t MAX_POLYS = 10000;       // per look
+constexpr int32_t MAX_POLYPOINTS = 10000;  // per polygon
+constexpr int32_t MAX_NAME = 99;           // characters of a shape name
 
 class CVertex {
 public:
@@ -13,6 +21,9 @@ public:
     int32_t m_nScrX = 0;
     int32_t m_nScrY = 0;
     uint16_t m_nScrZ = 0;
+
+    // Called by CLook::Read: one "%f,%f,%f" line into m_vCorner.
+    ReadResult Read(FILE* fp);
 };
 
 class CPolygon {
@@ -21,6 +32,10 @@ public:
     int32_t m_nVertNum = 0;        // number of points
     int32_t* m_pVertTab = nullptr; // vertex indices into the look, in outline order
     int32_t m_nColor = 0;          // base palette index of the 32-entry shade ramp
+
+    // Called by CLook::Read: one polygon block. Sets the fields only when the polygon
+    // is kept (Ok): at least 3 points, every index below nLookVerts.
+    ReadResult Read(FILE* fp, int32_t nLookVerts);
 };
 
 class CLook {
@@ -30,6 +45,9 @@ public:
     CVertex* m_pVertList = nullptr;
     int32_t m_nPolyNum = 0;
     CPolygon* m_pPolyList = nullptr;  // drawing order
+
+    // Called by CBRep::Read: one look block; left-out polygons are not counted.
+    ReadResult Read(FILE* fp);
 };
 
 class CBRep {
@@ -42,6 +60,8 @@ public:
     int32_t isfinish = 0;
 
     CBRep(const char* name, CBRep* pLink);
+    // Called by ReadCBRep: the rest of a shape block after its name line.
+    ReadResult Read(FILE* fp);
 };
 
 // Every shape read so far, newest first. Shapes are never freed.

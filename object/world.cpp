@@ -63,23 +63,25 @@ int haspassedgoal(const CVector& p1, const CVector& p2, const CVector& l1, const
     const float B = l1.X - l2.X, D = l1.Y - l2.Y, F = l1.Z - l2.Z;  // the step, new to old
     const float a = l2.X - p2.X, b = l2.Y - p2.Y, c = l2.Z - p2.Z;  // new position from p2
 
+    // The limits are compared as written, in double precision: a float 0.0001f would
+    // let a q of exactly 0.0001f (just below 0.0001) through.
     const float q = A * D - C * B;
-    if (std::fabs(q) < 0.0001f)
+    if (std::fabs(q) < 0.0001)
         return 0;  // parallel to the gate line, or no horizontal movement
     const float u = (C * a - A * b) / q;
-    if (u < -0.0001f || u > 1.0001f)
+    if (u < -0.0001 || u > 1.0001)
         return 0;
     float t;
-    if (std::fabs(A) > 0.0001f) {
+    if (std::fabs(A) > 0.0001) {
         t = (B * u + a) / A;
     } else {
-        if (std::fabs(C) < 0.0001f)
+        if (std::fabs(C) < 0.0001)
             return 0;
         t = (D * u + b) / C;
     }
     if (t < 0.0f || t > 1.0f)
         return 0;
-    if (std::fabs(E) < 0.0001f)
+    if (std::fabs(E) < 0.0001)
         return 0;  // a gate without height can never be passed
     const float s = (F * u + c) / E;
     return (s >= 0.0f && s <= 1.0f) ? 1 : 0;

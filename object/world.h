@@ -22,6 +22,12 @@ public:
     // Called once per frame by MoveAllObject; placed objects stay where they are.
     virtual void Move();
     int IsVisible() const { return m_bIsVisible; }
+
+    // Called by ReadObject: the rest of an object block; a gate shape makes its gate.
+    // Dropped (block read) when the shape is unknown or a value is refused.
+    ReadResult Read(FILE* fp);
+    // Called by SaveWholeFile for an object with a shape: the block after "OBJECT".
+    void Save(FILE* fp) const;
 };
 
 class CGoal {
