@@ -57,4 +57,5 @@ void CPlatform::Teletype(const char* s)
         ScrollUp(text);
         cursorY = TEXT_ROWS - 1;
     }
+    KeepAlive();
 }

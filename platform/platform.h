@@ -65,6 +65,10 @@ public:
     // Called by the joystick calibration: waits, keeping the window alive.
     virtual void Sleep(int milliseconds) = 0;
 
+    // Called by Teletype after each text printed, e.g. while a flight is being prepared:
+    // the backend may handle window events and show the text screen. Default: nothing.
+    virtual void KeepAlive() {}
+
     // --- Joystick -----------------------------------------------------------------
     // Called by the joystick handler: raw axes 0-65535 and button 0; false if no stick.
     virtual bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) = 0;

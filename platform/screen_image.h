@@ -1,0 +1,58 @@
+// The pictures a backend puts on screen, as 0x00RRGGBB pixels, top row first: the flight
+// page through the palette, and the text screen drawn with its glyphs. No window system
+// involved, so the tests and the screenshot key see exactly what the window shows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+constexpr int CELL_WIDTH = 9;    // the VGA text mode's 9-dot cells...
+constexpr int CELL_HEIGHT = 16;  // ...of 16 scan lines, for 8 x 16 glyphs
+constexpr int TEXT_PIXEL_WIDTH = TEXT_COLS * CELL_WIDTH;     // 720
+constexpr int TEXT_PIXEL_HEIGHT = TEXT_ROWS * CELL_HEIGHT;   // 400
+
+// One glyph: 16 rows top first, bit 7 the leftmost dot.
+using Glyph = std::array<uint8_t, CELL_HEIGHT>;
+using GlyphTable = std::array<Glyph, 256>;
+
+// The 16 text colours of attribute nibbles 0..15, as the VGA's default DAC shows them.
+extern const std::array<uint32_t, 16> textColors;
+
+// A 6-bit DAC component as 8 bits: 0 stays 0, 63 becomes 255.
+constexpr uint8_t Expand6(uint8_t v)
+{
+    v &= 63;
+    return static_cast<uint8_t>(v << 2 | v >> 4);
+}
+
+// Called by the backends when they present: page (0-3) through vgaPalette, 320 x 200.
+void PageToRgb(int page, uint32_t* out);
+
+// The cursor's scan lines within the 16-line cell; shown false when start > end.
+struct CursorLines {
+    bool shown = false;
+    int first = 0, last = 0;
+};
+// Called by TextToRgb: cursor shapes are given as for the BIOS, in an 8-line cell; as the
+// VGA BIOS does, lines in the lower half keep their distance to the cell's bottom, so the
+// underline 6-7 lands on lines 13-14. Values 8 to 15 are taken as lines of the 16-line cell.
+CursorLines CursorScanLines(int start, int end);
+
+// Called by the backends when the text screen shows: 720 x 400 pixels of p's cells. The
+// ninth column repeats the eighth for codes 0xC0..0xDF (the line-drawing characters), as
+// on VGA. Attribute bit 7 blinks the character: it shows only while blinkOn. The cursor
+// shows only while cursorOn, in the foreground colour of the cell it is in.
+void TextToRgb(const CPlatform& p, const GlyphTable& font, bool cursorOn, bool blinkOn, uint32_t* out);
+
+// Called by the window on every redraw: the largest 4:3 rectangle centred in w x h.
+struct Rect43 {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+Rect43 Letterbox43(int w, int h);
+
+// Blink periods (on, then off for as long): VGA runs the cursor through one every 16
+// frames and blinking characters every 32 frames of its 70 Hz refresh.
+constexpr uint32_t CURSOR_BLINK_PERIOD_MS = 229;
+constexpr uint32_t CHAR_BLINK_PERIOD_MS = 457;

@@ -1,0 +1,237 @@
+#include "platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/font.h"
+#include "platform/pit_clock.h"
+#include "platform/screen_image.h"
+#include "vga/vga.h"
+
+namespace {
+
+constexpr int DEFAULT_SCALE = 4;       // 1280 x 960
+constexpr int DEFAULT_REFRESH_HZ = 60; // when the display does not say
+
+// The platform that an exit() from anywhere must still shut down.
+SdlPlatform* livePlatform = nullptr;
+
+void ShutdownAtExit()
+{
+    if (livePlatform)
+        livePlatform->Shutdown();
+}
+
+// The window's scale: the one asked for, else the default made smaller until it fits
+// on the desktop.
+int WindowScale(int asked)
+{
+    if (asked > 0)
+        return asked;
+    int scale = DEFAULT_SCALE;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        while (scale > 1 && (SCREEN_WIDTH * scale > usable.w || SCREEN_WIDTH * 3 / 4 * scale > usable.h))
+            --scale;
+    return scale;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const SdlOptions& options)
+    : m_pixels(static_cast<size_t>(TEXT_PIXEL_WIDTH) * TEXT_PIXEL_HEIGHT)
+{
+    static bool atExitInstalled = false;
+    if (!atExitInstalled)
+        atExitInstalled = atexit(ShutdownAtExit) == 0;
+    livePlatform = this;
+
+    if (!options.recordPath.empty() && !m_recorder.Open(options.recordPath)) {
+        fprintf(stderr, "kalven: cannot write the recording %s\n", options.recordPath.c_str());
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "kalven: cannot start SDL: %s\n", SDL_GetError());
+        return;
+    }
+    m_sdlStarted = true;
+    // A machine without joystick support still plays with the keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+        fprintf(stderr, "kalven: no joystick support: %s\n", SDL_GetError());
+
+    const int scale = WindowScale(options.scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow("Kalven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
+                                SCREEN_WIDTH * 3 / 4 * scale, flags);
+    if (m_window)
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (m_renderer) {
+        m_pageTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          SCREEN_WIDTH, SCREEN_HEIGHT);
+        m_textTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          TEXT_PIXEL_WIDTH, TEXT_PIXEL_HEIGHT);
+    }
+    if (!m_pageTexture || !m_textTexture) {
+        fprintf(stderr, "kalven: cannot open the window: %s\n", SDL_GetError());
+        Shutdown();
+        return;
+    }
+    SDL_SetWindowMinimumSize(m_window, SCREEN_WIDTH, SCREEN_WIDTH * 3 / 4);
+    ReadRefreshRate();
+    m_counterFrequency = SDL_GetPerformanceFrequency();
+    m_counterStart = SDL_GetPerformanceCounter();
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)
+        OpenJoystick(0);
+    Refresh(true);
+}
+
+SdlPlatform::~SdlPlatform()
+{
+    Shutdown();
+}
+
+void SdlPlatform::Shutdown()
+{
+    if (livePlatform == this)
+        livePlatform = nullptr;
+    m_recorder.Close();
+    CloseJoystick();
+    if (m_pageTexture)
+        SDL_DestroyTexture(m_pageTexture);
+    if (m_textTexture)
+        SDL_DestroyTexture(m_textTexture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_pageTexture = m_textTexture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+    if (m_sdlStarted)
+        SDL_Quit();
+    m_sdlStarted = false;
+}
+
+void SdlPlatform::ReadRefreshRate()
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    int hz = DEFAULT_REFRESH_HZ;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        hz = mode.refresh_rate;
+    m_refreshTicks = SDL_GetPerformanceFrequency() / static_cast<uint64_t>(hz);
+}
+
+void SdlPlatform::SetGraphicsMode(bool on)
+{
+    ++m_calls;
+    m_graphics = on;
+    m_visible = visiblePage;
+    m_windowDirty = true;
+    // The text screen comes back at once; the flight screen with its first page.
+    if (!on)
+        Refresh(true);
+}
+
+void SdlPlatform::ShowPage(int page)
+{
+    ++m_calls;
+    ++m_frames;
+    m_visible = page & 3;
+    m_pageNew = true;
+    m_inShowPage = true;
+    PumpEvents();
+    m_inShowPage = false;
+    if (quitRequested && m_keyFn && !m_quitEscSent) {
+        // Not recorded: a replay of the close (its Q line) sends the same Esc itself.
+        m_keyFn(0x01);
+        m_keyFn(0x81);
+        m_quitEscSent = true;
+    }
+    if (m_recorder.IsOpen()) {
+        m_recorder.FrameHash(m_frames, PageHash(m_visible));
+        m_recorder.Flush();
+    }
+    Refresh(false);
+}
+
+void SdlPlatform::Refresh(bool force)
+{
+    if (!m_renderer)
+        return;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (!force && now - m_lastPresent < m_refreshTicks)
+        return;
+    if (m_graphics) {
+        if (!force && !m_pageNew && !m_windowDirty)
+            return;
+        PresentPage();
+    } else {
+        const uint64_t ms = SDL_GetTicks64();
+        const bool cursorShown = CursorScanLines(cursorStart, cursorEnd).shown;
+        const bool cursorOn = cursorShown && ms % CURSOR_BLINK_PERIOD_MS < CURSOR_BLINK_PERIOD_MS / 2;
+        bool blinking = false;
+        for (const TextCell& c : text)
+            blinking = blinking || (c.attr & 0x80);
+        const bool blinkOn = !blinking || ms % CHAR_BLINK_PERIOD_MS < CHAR_BLINK_PERIOD_MS / 2;
+        const std::array<int, 6> cursor = {cursorX, cursorY, cursorStart, cursorEnd, cursorOn, blinkOn};
+        const auto same = [](const TextCell& a, const TextCell& b) { return a.ch == b.ch && a.attr == b.attr; };
+        if (!force && !m_windowDirty && cursor == m_shownCursor &&
+            std::equal(text.begin(), text.end(), m_shownText.begin(), same))
+            return;
+        PresentText(cursorOn, blinkOn);
+        m_shownText = text;
+        m_shownCursor = cursor;
+    }
+    m_lastPresent = now;
+    m_windowDirty = false;
+}
+
+void SdlPlatform::PresentPage()
+{
+    PageToRgb(m_visible, m_pixels.data());
+    SDL_UpdateTexture(m_pageTexture, nullptr, m_pixels.data(), SCREEN_WIDTH * 4);
+    Draw(m_pageTexture);
+    m_pageNew = false;
+}
+
+void SdlPlatform::PresentText(bool cursorOn, bool blinkOn)
+{
+    TextToRgb(*this, fontCp437, cursorOn, blinkOn, m_pixels.data());
+    SDL_UpdateTexture(m_textTexture, nullptr, m_pixels.data(), TEXT_PIXEL_WIDTH * 4);
+    Draw(m_textTexture);
+}
+
+void SdlPlatform::Draw(SDL_Texture* texture)
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const Rect43 r = Letterbox43(w, h);
+    const SDL_Rect dst = {r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
+    SDL_RenderPresent(m_renderer);
+}
+
+void SdlPlatform::ToggleFullscreen()
+{
+    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_windowDirty = true;
+}
+
+uint32_t SdlPlatform::ReadTimerStamp()
+{
+    ++m_calls;
+    const uint32_t stamp = PitStamp(SDL_GetPerformanceCounter() - m_counterStart, m_counterFrequency);
+    m_recorder.Stamp(stamp);
+    return stamp;
+}

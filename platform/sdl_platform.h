@@ -1,0 +1,93 @@
+// The real machine: an SDL2 window showing the flight pages or the text screen,
+// the keyboard as set-1 scan codes, a monotonic clock, SDL's joystick 0.
+// Only the sdl_*.cpp files see SDL itself; this header names its types only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/key_buffer.h"
+#include "platform/platform.h"
+#include "platform/recording.h"
+#include "platform/sdl_options.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+class SdlPlatform : public CPlatform {
+public:
+    // Called by main: starts SDL and opens the window on the text screen. Ok() is false
+    // (after a message on stderr) when that failed.
+    explicit SdlPlatform(const SdlOptions& options);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+    bool Ok() const { return m_renderer != nullptr; }
+    // Called by the destructor and at exit (also an exit from a fatal error): closes the
+    // recording, the joystick, the window and SDL. Later calls do nothing.
+    void Shutdown();
+    // Called by Refresh and the benchmark: the recorded visible page into the window.
+    void PresentPage();
+
+    void SetGraphicsMode(bool on) override;
+    void ShowPage(int page) override;
+    uint8_t WaitScanCode() override;
+    int WaitChar() override;
+    int PollScanCode() override;
+    void SetKeyInterrupt(KeyByteFn fn) override;
+    uint32_t ReadTimerStamp() override;
+    void Sleep(int milliseconds) override;
+    void KeepAlive() override;
+    bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) override;
+
+private:
+    // sdl_platform.cpp: the window.
+    void Refresh(bool force);  // shows the current screen if a refresh is due (or forced)
+    void PresentText(bool cursorOn, bool blinkOn);
+    void Draw(SDL_Texture* texture);
+    void ReadRefreshRate();
+    void ToggleFullscreen();
+    void Screenshot();  // sdl_screenshot.cpp
+    // sdl_events.cpp: everything that comes in.
+    void PumpEvents();
+    void Idle(uint32_t maxMilliseconds);  // refreshes, then waits for an event that long at most
+    int WaitKey(bool character, int onQuit);  // the next scan code or character from the buffer
+    void HandleKey(int scancode, bool pressed, bool repeat, bool alt);
+    void DeliverKeyByte(uint8_t byte);
+    void RequestQuit();
+    void OpenJoystick(int deviceIndex);
+    void CloseJoystick();
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_pageTexture = nullptr;
+    SDL_Texture* m_textTexture = nullptr;
+    bool m_sdlStarted = false;
+
+    bool m_graphics = false;
+    int m_visible = 0;             // the page of the latest ShowPage, the only one shown
+    bool m_pageNew = false;        // m_visible changed or was redrawn since it was presented
+    bool m_windowDirty = true;     // exposed, resized, new mode: draw again
+    uint64_t m_refreshTicks = 0;   // performance counts per display refresh
+    uint64_t m_lastPresent = 0;
+    std::vector<uint32_t> m_pixels;
+    // The text screen as last presented, to skip presents that change nothing.
+    std::array<TextCell, TEXT_COLS * TEXT_ROWS> m_shownText{};
+    std::array<int, 6> m_shownCursor{};  // x, y, start, end, cursor phase, blink phase
+
+    KeyByteFn m_keyFn = nullptr;
+    CKeyBuffer m_keys;
+    std::array<bool, 512> m_consumed{};  // keys whose press the window took (fullscreen, F12)
+    bool m_quitEscSent = false;
+    bool m_inShowPage = false;
+
+    uint64_t m_counterStart = 0, m_counterFrequency = 1;
+    int32_t m_joystickId = -1;     // SDL instance id of the open stick, -1 for none
+    bool m_joystickIsController = false;
+
+    CRecorder m_recorder;
+    uint32_t m_calls = 0;          // virtual calls, as the recording counts them
+    uint32_t m_frames = 0;         // ShowPage calls
+};

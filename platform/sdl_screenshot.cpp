@@ -1,0 +1,48 @@
+// F12: the picture on screen, at its own resolution (320 x 200 or 720 x 400), as
+// kalven-NNNN.png in the current directory, with the next number not yet taken.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/screen_image.h"
+#include "platform/sdl_platform.h"
+#include "tools/png.h"
+#include "vga/vga.h"
+
+namespace {
+constexpr int MAX_SCREENSHOTS = 9999;
+}
+
+void SdlPlatform::Screenshot()
+{
+    const int w = m_graphics ? SCREEN_WIDTH : TEXT_PIXEL_WIDTH;
+    const int h = m_graphics ? SCREEN_HEIGHT : TEXT_PIXEL_HEIGHT;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    if (m_graphics)
+        PageToRgb(m_visible, pixels.data());
+    else
+        TextToRgb(*this, fontCp437, true, true, pixels.data());
+    std::vector<uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (const uint32_t p : pixels) {
+        rgb.push_back(static_cast<uint8_t>(p >> 16));
+        rgb.push_back(static_cast<uint8_t>(p >> 8));
+        rgb.push_back(static_cast<uint8_t>(p));
+    }
+    for (int n = 1; n <= MAX_SCREENSHOTS; ++n) {
+        char name[32];
+        snprintf(name, sizeof name, "kalven-%04d.png", n);
+        if (access(name, F_OK) == 0)
+            continue;
+        // Written under a temporary name, so a watcher never sees half a picture.
+        const std::string tmp = std::string(name) + ".tmp";
+        if (WritePng(tmp, w, h, rgb) && rename(tmp.c_str(), name) == 0)
+            return;
+        remove(tmp.c_str());
+        return;
+    }
+    fprintf(stderr, "kalven: no free screenshot name left\n");
+}

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The real window under a virtual X server: it opens on the text screen, gives keys to
+# the menus' reading as scan codes, feeds a flight's key handler with set-1 bytes, keeps
+# the window's own keys (F11, Alt+Enter, F12) to itself, saves screenshots, records the
+# session, and ends with status 0 on Esc and when told to close.
+set -euo pipefail
+
+build=${KALVEN_BUILD:?KALVEN_BUILD must name the build directory}
+game="$build/kalven"
+if [ ! -x "$game" ]; then
+  echo "skipped: $game is not built (configure with -DKALVEN_SDL=ON)"
+  exit 77
+fi
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/out.log" ] && { echo "--- game output:" >&2; cat "$work/out.log" >&2; }
+  [ -f "$work/err.log" ] && { echo "--- game errors:" >&2; cat "$work/err.log" >&2; }
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the time is up.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# --- The command line, no display needed -------------------------------------------
+"$game" --help | grep -q -- "--scale N" || fail "--help does not list --scale"
+"$game" --version | grep -q "^kalven " || fail "--version does not print the version"
+for bad in "--scale" "--scale 0" "--scale 3x" "--record" "--bogus" "extra"; do
+  status=0
+  # shellcheck disable=SC2086  # the words of $bad are the arguments
+  "$game" $bad >/dev/null 2>"$work/bad.err" || status=$?
+  [ "$status" -eq 2 ] || fail "'$bad' gave status $status, not 2"
+  [ "$(wc -l <"$work/bad.err")" -eq 1 ] || fail "'$bad' did not print one line"
+done
+
+# --- A display of our own: Xvfb picks a free number and tells it ------------------------
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+
+cd "$work"
+out="$work/out.log"
+
+window() { xdotool search --name '^Kalven$' 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window)" ]; }
+keys() { xdotool search --name '^Kalven$' windowfocus --sync key --delay 30 "$@"; }
+logged() { grep -qx "$1" "$out"; }
+# pixel FILE X Y: the pixel's colour as #RRGGBB.
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+# window_pixel_is X Y COLOUR: a fresh picture of the window has COLOUR at (X, Y).
+window_pixel_is() {
+  import -window "$wid" "$work/win.png" 2>/dev/null && [ "$(pixel "$work/win.png" "$1" "$2")" = "$3" ]
+}
+# The bytes the flight's handler received, in order, on one line.
+flight_bytes() { sed -n 's/^key byte //p' "$out" | tr '\n' ' '; }
+
+BLUE="#0000AA"       # attribute background 1
+YELLOW="#FFFF55"     # attribute foreground 14, the frame
+SKY="#1C416D"        # palette entry 255 = 30, 65, 110 as the display keeps it
+
+# --- The text screen ----------------------------------------------------------------------
+"$game" --record "$work/session.rec" >"$out" 2>"$work/err.log" &
+game_pid=$!
+wait_for 20 has_window || fail "no window named Kalven appeared"
+wid=$(window)
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "1280x960" ] || fail "window is $geometry, not 1280x960"
+# Inside the frame, away from any text: the blue background, stretched to the window.
+wait_for 20 window_pixel_is 640 720 "$BLUE" || fail "the text screen is not drawn"
+
+keys a Right
+wait_for 10 logged "scan code 77" || fail "cursor right did not arrive as 77"
+logged "scan code 30" || fail "A did not arrive as 30"
+
+# The window's keys never reach the game: the next code read is the key after them.
+keys F11 alt+Return b
+wait_for 10 logged "scan code 48" || fail "B did not arrive after F11 and Alt+Enter"
+[ "$(grep -c '^scan code' "$out")" -eq 3 ] || fail "F11 or Alt+Enter reached the game"
+
+# Typed text as name entry reads it: characters as typed, Enter 13, Backspace 8; keys
+# that type nothing (cursor left) are skipped.
+keys t
+wait_for 10 logged "typing" || fail "T did not start the typed text"
+keys shift+k a Left BackSpace space 7 Return
+wait_for 10 logged "char 13" || fail "Enter did not end the typed text"
+typed=$(sed -n 's/^char //p' "$out" | tr '\n' ' ')
+[ "$typed" = "75 97 8 32 55 13 " ] || fail "typed characters were: $typed"
+
+# No joystick on this machine: the reading says so instead of inventing one.
+keys j
+wait_for 10 logged "joystick none" || fail "J gave no joystick answer"
+
+# Letterboxing: a wide window gets black bars left and right, the picture stays 4:3.
+xdotool windowsize "$wid" 1000 500
+wait_for 10 window_pixel_is 20 250 "#000000" || fail "no black bar left of a 1000x500 picture"
+wait_for 10 window_pixel_is 500 250 "$BLUE" || fail "no picture in the middle of a 1000x500 window"
+
+# F12: the text screen at 720 x 400 in the current directory.
+keys F12
+wait_for 10 test -f kalven-0001.png || fail "F12 wrote no kalven-0001.png"
+[ "$(identify -format '%wx%h' kalven-0001.png)" = "720x400" ] || fail "text screenshot is not 720x400"
+[ "$(pixel kalven-0001.png 364 296)" = "$BLUE" ] || fail "screenshot: no blue background"
+# Code 205 (double horizontal line) in cell 11 of row 0: its upper line is scan line 6,
+# and as a line-drawing character its ninth column (x = 107) is lit too.
+[ "$(pixel kalven-0001.png 100 6)" = "$YELLOW" ] || fail "screenshot: frame line missing"
+[ "$(pixel kalven-0001.png 107 6)" = "$YELLOW" ] || fail "screenshot: ninth column not repeated"
+[ "$(pixel kalven-0001.png 100 7)" = "$BLUE" ] || fail "screenshot: frame line too thick"
+
+# --- The flight screen and its key handler -----------------------------------------------
+keys g
+wait_for 10 logged "flight screen" || fail "G did not start the flight screen"
+wait_for 10 window_pixel_is 500 100 "$SKY" || fail "the flight page is not shown"
+keys a Up
+wait_for 10 sh -c "sed -n 's/^key byte //p' '$out' | tr '\n' ' ' | grep -q '0x1e 0x9e 0xe0 0x48 0xe0 0xc8'" \
+  || fail "flight key bytes wrong: $(flight_bytes)"
+keys F12
+wait_for 10 test -f kalven-0002.png || fail "F12 in flight wrote no kalven-0002.png"
+[ "$(identify -format '%wx%h' kalven-0002.png)" = "320x200" ] || fail "flight screenshot is not 320x200"
+[ "$(pixel kalven-0002.png 160 10)" = "$SKY" ] || fail "flight screenshot: no sky at the top"
+keys Escape
+wait_for 10 logged "text screen" || fail "Esc did not end the flight"
+
+# Keys of the flight stay out of the menus' reading: Esc is the next and last code read.
+# (The window may be gone before xdotool has sent the key's release.)
+keys Escape 2>/dev/null || true
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+[ "$(sed -n '/^text screen$/,$p' "$out" | grep -c '^scan code')" -eq 1 ] || fail "flight keys reached the menu"
+logged "scan code 1" || fail "the last Esc was not read as 1"
+
+# The recording names the waits and the flight's bytes with their frames.
+head -n 1 session.rec | grep -qx "kalven-recording 1" || fail "recording has no format line"
+grep -qx "S 30" session.rec || fail "recording lacks the scan code of A"
+grep -qE "^K [0-9]+ 0x1e$" session.rec || fail "recording lacks the flight's key byte of A"
+grep -qE "^H [0-9]+ 0x[0-9a-f]{8}$" session.rec || fail "recording lacks frame hashes"
+
+# --- Told to close during a flight: the flight gets Esc, the menu gets Esc, status 0 -----
+: >"$out"
+"$game" --scale 2 >"$out" 2>"$work/err.log" &
+game_pid=$!
+wait_for 20 has_window || fail "no window on the second start"
+wid=$(window)
+[ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = "640x480" ] || fail "--scale 2 is not 640x480"
+keys g
+wait_for 10 logged "flight screen" || fail "G did not start the flight screen (second run)"
+kill -TERM "$game_pid"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "exit status $status after a close during the flight"
+logged "key byte 0x01" || fail "the close did not give the flight Esc"
+logged "text screen" || fail "the flight did not end on the close"
+echo "platform window: all checks passed"
