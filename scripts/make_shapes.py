@@ -312,6 +312,12 @@ def colour_lines():
 
 # ---------------------------------------------------------------- output
 
+def number(c):
+    """A coordinate in plain decimals, without exponent or trailing zeros."""
+    text = ("%.5f" % c).rstrip("0").rstrip(".")
+    return "0" if text in ("", "-0") else text
+
+
 def write_shape(out, name, look, goal=None):
     out.append("BREP")
     out.append("NAME:" + name)
@@ -320,7 +326,7 @@ def write_shape(out, name, look, goal=None):
         out.append("%d,%d" % goal)
     out.append("LOOKS:1")
     out.append("VERTICES:%d" % len(look.verts))
-    out.extend("%g,%g,%g" % v for v in look.verts)
+    out.extend(",".join(number(c) for c in v) for v in look.verts)
     out.append("POLYS:%d" % len(look.polys))
     for colour, idx, depth in look.polys:
         assert all(0 <= i < len(look.verts) for i in idx)
