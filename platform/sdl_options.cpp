@@ -15,6 +15,7 @@ const char* const HELP =
     "  --fullscreen     start on the whole screen\n"
     "  --scale N        a window of 320N x 240N pixels, N from 1 to 16 (default 4: 1280 x 960)\n"
     "  --record FILE    write the session's keys and clock readings to FILE, for replays\n"
+    "  --platform-check show a check screen of the window, keys and joystick instead\n"
     "  --help           show this and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -54,6 +55,8 @@ int ParseSdlOptions(int argc, char** argv, SdlOptions& options, const char* vers
         }
         if (strcmp(arg, "--fullscreen") == 0) {
             options.fullscreen = true;
+        } else if (strcmp(arg, "--platform-check") == 0) {
+            options.platformCheck = true;
         } else if (IsOption(arg, "--scale")) {
             const char* v = OptionValue(argc, argv, i, "--scale");
             char* end = nullptr;

@@ -12,32 +12,9 @@ if [ ! -x "$game" ]; then
   exit 77
 fi
 work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/out.log" ] && { echo "--- game output:" >&2; cat "$work/out.log" >&2; }
-  [ -f "$work/err.log" ] && { echo "--- game errors:" >&2; cat "$work/err.log" >&2; }
-  exit 1
-}
-
-# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the time is up.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+# shellcheck source=lib/x11.bash
+. "$(dirname "$0")/lib/x11.bash"
+trap e2e_cleanup EXIT
 
 # --- The command line, no display needed -------------------------------------------
 "$game" --help | grep -q -- "--scale N" || fail "--help does not list --scale"
@@ -50,35 +27,18 @@ for bad in "--scale" "--scale 0" "--scale 3x" "--record" "--bogus" "extra"; do
   [ "$(wc -l <"$work/bad.err")" -eq 1 ] || fail "'$bad' did not print one line"
 done
 
-# --- A display of our own: Xvfb picks a free number and tells it ------------------------
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-
+start_xvfb
 cd "$work"
 out="$work/out.log"
 
-window() { xdotool search --name '^Kalven$' 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window)" ]; }
-keys() { xdotool search --name '^Kalven$' windowfocus --sync key --delay 30 "$@"; }
-logged() { grep -qx "$1" "$out"; }
-# pixel FILE X Y: the pixel's colour as #RRGGBB.
-pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
-# window_pixel_is X Y COLOUR: a fresh picture of the window has COLOUR at (X, Y).
-window_pixel_is() {
-  import -window "$wid" "$work/win.png" 2>/dev/null && [ "$(pixel "$work/win.png" "$1" "$2")" = "$3" ]
-}
 # The bytes the flight's handler received, in order, on one line.
 flight_bytes() { sed -n 's/^key byte //p' "$out" | tr '\n' ' '; }
 
 BLUE="#0000AA"       # attribute background 1
 YELLOW="#FFFF55"     # attribute foreground 14, the frame
-SKY="#1C416D"        # palette entry 255 = 30, 65, 110 as the display keeps it
 
 # --- The text screen ----------------------------------------------------------------------
-"$game" --record "$work/session.rec" >"$out" 2>"$work/err.log" &
+"$game" --platform-check --record "$work/session.rec" >"$out" 2>"$work/err.log" &
 game_pid=$!
 wait_for 20 has_window || fail "no window named Kalven appeared"
 wid=$(window)
@@ -157,7 +117,7 @@ grep -qE "^H [0-9]+ 0x[0-9a-f]{8}$" session.rec || fail "recording lacks frame h
 
 # --- Told to close during a flight: the flight gets Esc, the menu gets Esc, status 0 -----
 : >"$out"
-"$game" --scale 2 >"$out" 2>"$work/err.log" &
+"$game" --platform-check --scale 2 >"$out" 2>"$work/err.log" &
 game_pid=$!
 wait_for 20 has_window || fail "no window on the second start"
 wid=$(window)

@@ -1,0 +1,120 @@
+#include "main/game.h"
+
+#include <cstdio>
+
+#include "gen/generate.h"
+#include "handler/jstick.h"
+#include "handler/kbdhandler.h"
+#include "handler/keyboard.h"
+#include "letter/letter.h"
+#include "main/colors.h"
+#include "main/console.h"
+#include "main/gameloop.h"
+#include "main/globals.h"
+#include "main/highscores.h"
+#include "main/levels.h"
+#include "main/menu.h"
+#include "object/world.h"
+#include "object/worldfile.h"
+#include "platform/output.h"
+#include "timer/timer.h"
+#include "vga/vga.h"
+#include "voxel/palette.h"
+#include "voxel/tables.h"
+
+char* oldlevelname = nullptr;
+
+namespace {
+
+// "%s.OBJ" and friends of the chosen course.
+void CourseFile(char* out, size_t size, const char* ext)
+{
+    snprintf(out, size, "%s.%s", playlevelname, ext);
+}
+
+}  // namespace
+
+void InitializeGame()
+{
+    // The handlers live for the whole run; nothing deletes them, so they are made once.
+    if (!keyhandler) {
+        joyhandler = new CJStickHandler("  Joystick 1", 0, nullptr);
+        keyhandler2 = new CKbdHandler("  Keyboard 2", 1, joyhandler);
+        keyhandler = new CKbdHandler("  Keyboard 1", 0, keyhandler2);
+    }
+    ReadWholeFileOrExit("OBJECTS");
+    ReadLevels("levels");
+    readcolors("COLORS");
+    InitLetters();
+    InitializeTimer();
+}
+
+void StartFlight()
+{
+    for (CHandler* h : pHandler)
+        if (h)
+            h->Install();
+    if (!hasinitialized) {
+        ConsolePrintf("----------------------- COMPUTING VISUALISATION-TABLES ------------------\n");
+        InitLandscapeGlobals(160);
+        hasinitialized = 1;
+    }
+    char fname[64];
+    CourseFile(fname, sizeof fname, "OBJ");
+    ReadWholeFileOrExit(fname);
+    if (playlevelname != oldlevelname) {
+        CourseFile(fname, sizeof fname, "COL");
+        readcolors(fname);
+        ConsolePrintf("----------------------- CREATING LANDSCAPE ---------------------------\n");
+        CourseFile(fname, sizeof fname, "TRN");
+        generate(fname, playlevelrandom);
+        oldlevelname = playlevelname;
+    }
+    InitVga();
+    SetAllColors();
+    SetColor(255, 30, 65, 110);  // the sky, whatever the colour files say
+    SetVisiblePage(3);
+    InstallInterrupt();
+}
+
+void StopFlight()
+{
+    RemoveInterrupt();
+    CloseVga();
+    if (savelevel) {
+        savelevel = 0;
+        char fname[64];
+        CourseFile(fname, sizeof fname, "OBJ");
+        SaveWholeFile(fname);
+    }
+    RemoveAllObject();
+}
+
+void DestroyGame()
+{
+    RestoreTimer();
+}
+
+int RunGame()
+{
+    cursoroff();
+    InitializeGame();
+    pHandler[0] = keyhandler;
+    pHandler[1] = nullptr;
+    for (;;) {
+        exitgame = 0;
+        menu();
+        CLRSCR();
+        if (exitgame)
+            break;
+        StartFlight();
+        GameLoop();
+        StopFlight();
+        cursoroff();
+        if (!editing)
+            HighScores();
+    }
+    DestroyGame();
+    cursoron();
+    return 0;
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The game as a player meets it, in a real window under a virtual X server: the title
+# screen, a flight through both gates of a small course, a name typed into the hall of
+# fame and saved, an editing flight that places an object and saves the course, and Esc
+# in the menu ending the game with status 0.
+set -euo pipefail
+
+build=${KALVEN_BUILD:?KALVEN_BUILD must name the build directory}
+source_dir=${KALVEN_SOURCE:?KALVEN_SOURCE must name the source directory}
+game="$build/kalven"
+if [ ! -x "$game" ]; then
+  echo "skipped: $game is not built (configure with -DKALVEN_SDL=ON)"
+  exit 77
+fi
+work=$(mktemp -d)
+# shellcheck source=lib/x11.bash
+. "$(dirname "$0")/lib/x11.bash"
+trap e2e_cleanup EXIT
+
+start_xvfb
+mkdir "$work/game"
+cp "$source_dir"/tests/data/game/* "$work/game/"
+cd "$work/game"
+shots="$build/e2e-shots"
+mkdir -p "$shots"
+
+# Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
+cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
+cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
+
+"$game" >"$work/out.log" 2>"$work/err.log" &
+game_pid=$!
+wait_for 20 has_window || fail "no window named Kalven appeared"
+wid=$(window)
+
+# --- The title screen: the first course highlighted in reverse video ----------------------
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course on the title screen"
+window_pixel_is "$(cell_x 5)" "$(cell_y 15)" "#000000" || fail "the second course is highlighted too"
+cp "$work/win.png" "$shots/title.png"
+
+# --- A flight: thrust for a second, straight through both gates, then Esc ----------------
+keys Return
+wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+key_down slash
+sleep 1
+key_up slash
+sleep 3
+import -window "$wid" "$shots/flight.png"
+keys Escape
+
+# --- The hall of fame: player one finished and types a name --------------------------------
+# The prompt's row shows text in grey; the name is typed into the first table row.
+wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
+cp "$work/win.png" "$shots/halloffame.png"
+keys shift+a c e Return
+wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
+[ "$(sed -n 2p FLAT.HI)" = "Ace" ] || fail "FLAT.HI holds: $(cat FLAT.HI)"
+time=$(sed -n 1p FLAT.HI)
+awk -v t="$time" 'BEGIN { exit !(t > 1 && t < 5) }' || fail "finish time $time is not plausible"
+
+# --- An editing flight: N places an object ahead, O ends the flight and saves --------------
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "the menu did not come back"
+before=$(grep -c '^OBJECT$' FLAT.OBJ)
+keys e
+wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the editing flight did not start"
+keys n
+sleep 0.3
+keys o
+wait_for 10 sh -c "[ \$(grep -c '^OBJECT\$' FLAT.OBJ) -eq $((before + 1)) ]" \
+  || fail "the editor did not save a new object: $(grep -c '^OBJECT$' FLAT.OBJ) objects"
+grep -q '^USE:' FLAT.OBJ || fail "the saved course has no USE lines"
+tail -n 1 FLAT.OBJ | grep -qx EOF || fail "the saved course does not end with EOF"
+
+# --- Back in the menu (no hall of fame after editing): Esc leaves with status 0 ------------
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no menu after the editing flight"
+# (The window may be gone before xdotool has sent the key's release.)
+keys Escape 2>/dev/null || true
+wait_exit 10
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+echo "game play: all checks passed"

@@ -1,0 +1,60 @@
+# Shared by the end-to-end tests: a private Xvfb, waiting on observable state, keys into
+# the Kalven window, pixels of screenshots. Source it after setting `work` to a temp dir.
+
+xvfb_pid=""
+game_pid=""
+
+e2e_cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/out.log" ] && { echo "--- game output:" >&2; tail -n 40 "$work/out.log" >&2; }
+  [ -f "$work/err.log" ] && { echo "--- game errors:" >&2; cat "$work/err.log" >&2; }
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls COMMAND until it succeeds or the time is up.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# A display of our own: Xvfb picks a free number and tells it.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+}
+
+window() { xdotool search --name '^Kalven$' 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window)" ]; }
+keys() { xdotool search --name '^Kalven$' windowfocus --sync key --delay 30 "$@"; }
+key_down() { xdotool search --name '^Kalven$' windowfocus --sync keydown "$@"; }
+key_up() { xdotool search --name '^Kalven$' windowfocus --sync keyup "$@"; }
+logged() { grep -qx "$1" "$work/out.log"; }
+# pixel FILE X Y: the pixel's colour as #RRGGBB.
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
+# window_pixel_is X Y COLOUR: a fresh picture of the window has COLOUR at (X, Y).
+window_pixel_is() {
+  import -window "$wid" "$work/win.png" 2>/dev/null && [ "$(pixel "$work/win.png" "$1" "$2")" = "$3" ]
+}
+# wait_exit SECONDS: waits for the game to end and puts its exit status in `status`.
+wait_exit() {
+  wait_for "$1" sh -c "! kill -0 $game_pid 2>/dev/null" || fail "the game did not end"
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+}
+
+SKY="#1C416D"   # palette entry 255 = 30, 65, 110 as the display keeps it
+GREY="#AAAAAA"  # text attribute 7's foreground, the background of reverse video

@@ -1,0 +1,68 @@
+#include "voxel/rays.h"
+
+#include "voxel/map.h"
+#include "voxel/tables.h"
+
+namespace {
+constexpr int32_t NEVER = 0x7FFFFFFF;  // distance to grid lines a ray runs parallel to
+
+// Distance to the first grid line ahead when the eye sits `inside` sub-units before it
+// (at most 64 x 1,048,575: no overflow).
+inline int32_t FirstCrossing(int32_t inside, int32_t inc)
+{
+    return ((inside * inc) >> 6) + 1;
+}
+}  // namespace
+
+int32_t EyeCellIndex(long x, long y)
+{
+    // Only the low 18 bits count, so the index is formed in unsigned without overflow.
+    const auto row = static_cast<uint64_t>(y >> 6);
+    const auto col = static_cast<uint64_t>(x >> 6);
+    return static_cast<int32_t>((row * MAP_SIZE + col) & MAP_MASK);
+}
+
+int32_t ColumnHorizon(long h1, long h2, long scr_col, long scr_width)
+{
+    return static_cast<int32_t>(h1 + ((h2 - h1) * scr_col) / (scr_width - 1));
+}
+
+CRay SetUpRay(long x, long y, long forward_ray, long scr_col, long scr_width)
+{
+    // A narrower window shows the middle of the full field of view.
+    const long t = (160 - scr_width) / 2 + scr_col;
+    const auto hrp_x = static_cast<int32_t>(x & 63);
+    const auto hrp_y = static_cast<int32_t>(y & 63);
+
+    CRay r{};
+    r.ray = forward_ray + scr_cortab[t];
+    if (r.ray > 2559)
+        r.ray -= 2560;
+    else if (r.ray < 0)
+        r.ray += 2560;
+    const long ray = r.ray;
+
+    r.v_dist_inc = dist_tab[ray] / cf[t];
+    r.h_dist_inc = dist_tab[ray + 640 <= 2559 ? ray + 640 : ray - 1920] / cf[t];
+
+    if (ray < 640 || ray > 1920) {  // toward smaller y
+        r.h_dist = FirstCrossing(hrp_y, r.h_dist_inc);
+    } else if (ray != 640 && ray != 1920) {  // toward larger y
+        r.h_dist = FirstCrossing(64 - hrp_y, r.h_dist_inc);
+        r.fn_idx |= 2;
+    } else {
+        r.h_dist = r.h_dist_inc = NEVER;
+    }
+
+    if (ray > 1280) {  // toward smaller x
+        r.v_dist = FirstCrossing(hrp_x, r.v_dist_inc);
+    } else if (ray != 0 && ray != 1280) {  // toward larger x
+        r.v_dist = FirstCrossing(64 - hrp_x, r.v_dist_inc);
+        r.fn_idx |= 1;
+    } else {
+        r.v_dist = r.v_dist_inc = NEVER;
+    }
+
+    r.n = depth_tab[ray];
+    return r;
+}

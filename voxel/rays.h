@@ -1,0 +1,28 @@
+// The set-up of one landscape column's ray, and DrawLandscape's walks without its column
+// drawing, for measuring and checking the walk.
+#pragma once
+
+#include <cstdint>
+
+// One column's ray: its angle, walker index (bit 0: toward +x, bit 1: toward +y), cells to
+// visit and the walker's distances in depth units (0x7FFFFFFF for lines it runs along).
+struct CRay {
+    long ray;
+    int fn_idx;
+    int32_t n;
+    int32_t h_dist, h_dist_inc, v_dist, v_dist_inc;
+};
+
+// Called by DrawLandscape: the map index of the eye's cell at map coordinates (x, y).
+int32_t EyeCellIndex(long x, long y);
+// Called by DrawLandscape: the horizon row of window column scr_col.
+int32_t ColumnHorizon(long h1, long h2, long scr_col, long scr_width);
+// Called by DrawLandscape for each window column: the ray of column scr_col of a window
+// scr_width columns wide, the eye at map coordinates (x, y) looking along forward_ray.
+CRay SetUpRay(long x, long y, long forward_ray, long scr_col, long scr_width);
+
+// Called by the benchmarks and tests: sets up and walks every ray of the window exactly as
+// DrawLandscape does (bZActive chooses the walker) but draws nothing. With countCells,
+// returns the number of cells entered in the per-ray tables over all columns, else 0.
+long WalkLandscape(long x, long y, long height, long forward_ray, long h1, long h2, long scr_pos,
+                   long scr_width, bool countCells);
