@@ -415,4 +415,47 @@ TEST_F(ShippedWorld, EveryCourseFileReadsWholeWithNumberedGatesAndOneFinish)
     }
 }
 
+TEST_F(ShippedWorld, TheGateOfTheDesignersGuideReadsAsAGate)
+{
+    // The worked example of docs/COURSES.md, copied out of its code block.
+    std::ifstream in(kData + "/../docs/COURSES.md");
+    std::string text, l;
+    bool inside = false;
+    while (std::getline(in, l)) {
+        if (l == "BREP")
+            inside = true;
+        if (inside)
+            text += l + "\n";
+        if (inside && l == "EOF")
+            break;
+    }
+    ASSERT_NE(text.find("NAME:plaingate4"), std::string::npos);
+    const fs::path path = fs::temp_directory_path() / ("kalven-guide-" + std::to_string(getpid()));
+    std::ofstream(path) << text;
+    StrictWalk walk(path.string());
+    walk.Run();
+    std::string printed;
+    EXPECT_EQ(Read(path.string(), printed), WorldRead::Ok);
+    fs::remove(path);
+    EXPECT_EQ(readRefusals, 0);
+    const CBRep* gate = GetBRep("plaingate4");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->isgoal && gate->goalnumber == 4 && !gate->isfinish);
+    const CLook* look = gate->m_pLookList;
+    ASSERT_EQ(look->m_nPolyNum, 6);
+    const CVector tl = look->m_pVertList[0].m_vCorner;
+    const CVector br = look->m_pVertList[look->m_nVertNum - 1].m_vCorner;
+    EXPECT_FLOAT_EQ(tl.X - br.X, 8.0f);
+    EXPECT_FLOAT_EQ(tl.Z - br.Z, 6.0f);
+    // Each pair of polygons faces both ways: normals along -Y, then +Y.
+    for (int k = 0; k < 6; ++k) {
+        const CPolygon& p = look->m_pPolyList[k];
+        const CVector a = look->m_pVertList[p.m_pVertTab[0]].m_vCorner;
+        const CVector b = look->m_pVertList[p.m_pVertTab[1]].m_vCorner;
+        const CVector c = look->m_pVertList[p.m_pVertTab[2]].m_vCorner;
+        const CVector n = (b - a) / (c - a);
+        EXPECT_LT(k % 2 ? -n.Y : n.Y, 0.0f) << "polygon " << k;
+    }
+}
+
 }  // namespace
