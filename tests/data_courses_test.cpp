@@ -376,6 +376,31 @@ TEST_F(ShippedWorld, ShapeLibraryFollowsTheFormatToTheLetter)
     }
 }
 
+TEST_F(ShippedWorld, EveryPolygonOfTheLibraryIsFlatAndConvex)
+{
+    std::string printed;
+    ASSERT_EQ(Read(kData + "/OBJECTS", printed), WorldRead::Ok);
+    int polygons = 0;
+    for (const CBRep* b = pBRepList; b != savedShapes; b = b->m_pLink) {
+        const CLook* look = b->m_pLookList;
+        ASSERT_NE(look, nullptr) << b->m_sName;
+        for (int k = 0; k < look->m_nPolyNum; ++k, ++polygons) {
+            const CPolygon& p = look->m_pPolyList[k];
+            auto at = [&](int i) { return look->m_pVertList[p.m_pVertTab[i % p.m_nVertNum]].m_vCorner; };
+            // The normal the game shades with: from the first three points.
+            CVector n = (at(1) - at(0)) / (at(2) - at(0));
+            ASSERT_GT(n.Len(), 1e-5f) << b->m_sName << " polygon " << k << ": first three points in a line";
+            n = (1.0f / n.Len()) * n;
+            for (int i = 0; i < p.m_nVertNum; ++i) {
+                EXPECT_NEAR(n * (at(i) - at(0)), 0.0f, 2e-3f) << b->m_sName << " polygon " << k << " not flat";
+                const CVector turn = (at(i + 1) - at(i)) / (at(i + 2) - at(i + 1));
+                EXPECT_GT(turn * n, 0.0f) << b->m_sName << " polygon " << k << " not convex at point " << i;
+            }
+        }
+    }
+    EXPECT_GT(polygons, 1000);
+}
+
 TEST_F(ShippedWorld, EveryCourseFileReadsWholeWithNumberedGatesAndOneFinish)
 {
     StrictWalk library(kData + "/OBJECTS");
