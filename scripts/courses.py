@@ -8,7 +8,11 @@ shadow); the levels between are interpolated.
 Route: one waypoint per gate, in the order they are flown, in world units (X grows to the
 east, Y to the south; the gliders start at the origin flying north, toward -Y). "clear" is
 the height of the opening's lower edge above the highest ground under the gate, "z" a
-lowest height for the gate's centre; "heading" overrides the direction through the gate.
+lowest height for the gate's centre; "heading" overrides the direction through the gate;
+"fit": r lets the gate move up to r units and turn a little to where the ground under its
+opening is lowest (a valley floor, a pass, the middle of a canyon).
+
+Scenery: other shapes of the library, standing "above" units over the ground.
 """
 
 MEADOW = {
@@ -40,6 +44,12 @@ MEADOW = {
         {"x": 50, "y": 110, "clear": 3},
         {"x": -40, "y": 80, "clear": 3},
         {"x": -60, "y": 0, "clear": 3},
+    ],
+    "scenery": [
+        {"shape": "balloon", "x": 30, "y": -25, "above": 26},
+        {"shape": "balloon", "x": 115, "y": 35, "above": 32},
+        {"shape": "balloon", "x": -25, "y": 125, "above": 22},
+        {"shape": "tower", "x": -60, "y": -60, "above": 0},
     ],
 }
 
@@ -75,6 +85,12 @@ ISLANDS = {
         {"x": -120, "y": -85, "fit": 6},
         {"x": -40, "y": -70, "fit": 6},
     ],
+    "scenery": [
+        {"shape": "tower", "x": 228, "y": 18, "above": 0},
+        {"shape": "tower", "x": -205, "y": -5, "above": 0},
+        {"shape": "tower", "x": 72, "y": -118, "above": 0},
+        {"shape": "balloon", "x": 40, "y": 20, "above": 45},
+    ],
 }
 
 DESERT = {
@@ -99,17 +115,23 @@ DESERT = {
         [(130, 70, 40), (195, 120, 70), (230, 150, 90)],    # 7 high rock
     ],
     "route": [
-        {"x": 0, "y": -45},
-        {"x": 20, "y": -100},
-        {"x": 128, "y": -150},
-        {"x": 200, "y": -60},
-        {"x": 130, "y": 10},
-        {"x": 60, "y": 100},
-        {"x": -10, "y": 140},
-        {"x": -128, "y": 118},
-        {"x": -200, "y": 40},
-        {"x": -150, "y": -40},
-        {"x": -60, "y": -20},
+        {"x": 0, "y": -45, "fit": 6},
+        {"x": 0, "y": -150},
+        {"x": 128, "y": -150, "fit": 6},
+        {"x": 200, "y": -60, "fit": 6},
+        {"x": 130, "y": 10, "fit": 6},
+        {"x": 60, "y": 100, "fit": 6},
+        {"x": -10, "y": 140, "fit": 6},
+        {"x": -128, "y": 118, "fit": 6},
+        {"x": -200, "y": 40, "fit": 6},
+        {"x": -150, "y": -40, "fit": 6},
+        {"x": -60, "y": -20, "fit": 6},
+    ],
+    "scenery": [
+        {"shape": "balloon", "x": -120, "y": 100, "above": 16},
+        {"shape": "pylon", "x": 90, "y": -130, "above": 0},
+        {"shape": "pylon", "x": 165, "y": -150, "above": 0},
+        {"shape": "pylon", "x": -200, "y": 60, "above": 0},
     ],
 }
 
@@ -150,6 +172,12 @@ CANYON = {
         {"x": 475, "y": 8, "fit": 10},
         {"x": 505, "y": -5, "fit": 10},
     ],
+    "scenery": [
+        {"shape": "pylon", "x": 240, "y": -40, "above": 0},
+        {"shape": "pylon", "x": 330, "y": 20, "above": 0},
+        {"shape": "pylon", "x": 100, "y": -40, "above": 0},
+        {"shape": "balloon", "x": 420, "y": 80, "above": 10},
+    ],
 }
 
 ALPS = {
@@ -189,6 +217,12 @@ ALPS = {
         {"x": 150, "y": 170, "fit": 8},
         {"x": 205, "y": 80, "fit": 8},
         {"x": 190, "y": -20, "fit": 8},
+    ],
+    "scenery": [
+        {"shape": "balloon", "x": -10, "y": 70, "above": 22},
+        {"shape": "balloon", "x": -190, "y": 60, "above": 18},
+        {"shape": "tower", "x": -150, "y": -205, "above": 0},
+        {"shape": "pylon", "x": 200, "y": 20, "above": 0},
     ],
 }
 
