@@ -61,8 +61,11 @@ void CPlayer::DrawObject(int page, CObject* pObj)
         const CVertex* verts = look.m_pVertList;
         const int32_t* idx = poly.m_pVertTab;
 
-        int32_t colour = ShadeIndex(light, verts[idx[0]].ViewCoord, verts[idx[1]].ViewCoord,
-                                    verts[idx[2]].ViewCoord) + poly.m_nColor;
+        // The sum wraps as the 32-bit machine's did; only its low 8 bits are drawn.
+        const uint32_t sum = static_cast<uint32_t>(ShadeIndex(light, verts[idx[0]].ViewCoord,
+                                                              verts[idx[1]].ViewCoord, verts[idx[2]].ViewCoord)) +
+                             static_cast<uint32_t>(poly.m_nColor);
+        int32_t colour = static_cast<int32_t>(sum);
         if (colour == 255)
             colour = 254;  // 255 is the sky
 

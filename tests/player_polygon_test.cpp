@@ -103,7 +103,7 @@ TEST_F(PlayerDrawing, ShadeFollowsTheLightAlongTheNormal)
     const float L = CVector(0.3f, 0.3f, -0.9f).Len();
     struct Case {
         CVector light;
-        int colour;
+        int32_t colour;
         uint8_t expected;
     };
     const Case cases[] = {
@@ -114,6 +114,7 @@ TEST_F(PlayerDrawing, ShadeFollowsTheLightAlongTheNormal)
         {CVector(0, -L, 0), 223, 254},
         {CVector(0, L, 0), 255, 254},
         {CVector(0, -L, 0), 300, 331 & 0xFF},  // the low byte is written
+        {CVector(0, -L, 0), INT32_MAX, (0x7FFFFFFFu + 31u) & 0xFF},  // the sum wraps, no overflow
     };
     for (const Case& c : cases) {
         SetUp();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "tests/voxel_fixture.h"
+#include "tests/voxel_reference.h"
 #include "voxel/walkers.h"
 
 namespace {
@@ -94,6 +96,7 @@ const ColumnCase kCases[] = {
     {"row 200 without ending full keeps going but draws nothing more",
      {{100, 9, 64 * 7}, {200, 10, 64 * 8}, {150, 11, 64 * 9}},
      {{0, 99, 73, 7}, {100, 199, 74, 8}}},
+    {"a row beyond the top edge fills the column", {{-7, 2, 64}, {5000, 3, 128}}, {{0, 199, 67, 2}}},
     {"depth keeps 16 bits of the shifted distance",
      {{20, 3, 0x7FFFFFC0}, {40, 3, 64 * 0x8001}},
      {{0, 19, 67, -1}, {20, 39, 67, static_cast<int16_t>(0x8001)}, {40, 199, 255, SKY}}},
@@ -114,6 +117,53 @@ TEST_F(Columns, DrawColumnWritesRowsOnly)
         SetUp();
         DrawColumn(PAGE, COL, Load(c.entries));
         ExpectSpans(c, false);
+    }
+}
+
+// Tables of every shape a walk can leave (and some it cannot): runs below the bottom,
+// repeated rows, single-row steps, tall jumps, the end marker at every position.
+TEST_F(Columns, MatchPlainDrawingOnRandomTables)
+{
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<int> pct(0, 99), byte(0, 255), step(0, 3), jump(9, 60), any(-400, 200);
+    std::uniform_int_distribution<int32_t> dist(0, 0x7FFFFFFE);
+    for (int round = 0; round < 3000; ++round) {
+        const long n = round % 7 == 0 ? std::uniform_int_distribution<long>(1, 12)(rng)
+                                      : std::uniform_int_distribution<long>(140, 409)(rng);
+        const long end = pct(rng) < 50 ? 0 : std::uniform_int_distribution<long>(0, n)(rng);
+        int32_t row = pct(rng) < 50 ? -200 : any(rng);
+        for (long k = 0; k < 410; ++k) {  // stale entries past the end too
+            hValueTab[k] = any(rng);
+            cValueTab[k] = static_cast<uint8_t>(byte(rng));
+            zValueTab[k] = dist(rng);
+        }
+        for (long k = n; k > end; --k) {
+            const int kind = pct(rng);
+            if (kind < 50)
+                row += step(rng);  // single-row steps toward the horizon
+            else if (kind < 60)
+                row += jump(rng);  // taller than a block
+            else if (kind < 75)
+                row -= step(rng);  // hidden
+            else if (kind >= 97)
+                row = any(rng);
+            hValueTab[k] = std::min(row, 200);
+        }
+        hValueTab[end] = END_MARKER;
+        const long col = std::uniform_int_distribution<long>(0, 159)(rng);
+        const int page = round % 4;
+        const bool depth = round % 2 == 1;
+
+        RefFrame expect;
+        expect.pixels = PageInScreenOrder(page);
+        expect.depth = DepthInScreenOrder();
+        RefDrawColumn(hValueTab.data(), cValueTab.data(), zValueTab.data(), n, col, depth, expect);
+        if (depth)
+            DrawZColumn(page, col, n);
+        else
+            DrawColumn(page, col, n);
+        ASSERT_EQ(PageInScreenOrder(page), expect.pixels) << "round " << round;
+        ASSERT_EQ(DepthInScreenOrder(), expect.depth) << "round " << round;
     }
 }
 

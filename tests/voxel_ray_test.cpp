@@ -16,6 +16,8 @@ TEST_F(RaySetUp, HorizonRunsStraightAcrossTheWindow)
     // Truncation toward zero on a falling horizon: 175 + (-84 * 1) / 159 = 175.
     EXPECT_EQ(ColumnHorizon(175, 91, 1, 160), 175);
     EXPECT_EQ(ColumnHorizon(91, 175, 1, 160), 91);
+    EXPECT_EQ(ColumnHorizon(91, 175, 78, 79), 175);
+    EXPECT_EQ(ColumnHorizon(91, 175, 0, 1), 91);  // no division by zero
 }
 
 TEST_F(RaySetUp, WorkedColumnLooksStraightAlongMinusY)
@@ -61,6 +63,10 @@ TEST_F(RaySetUp, RayAnglesWrapIntoOneTurn)
     EXPECT_EQ(SetUpRay(0, 0, 0, 0, 160).ray, 2560 - 213);
     EXPECT_EQ(SetUpRay(0, 0, 2560, 80, 160).ray, 0);
     EXPECT_EQ(SetUpRay(0, 0, 2560, 0, 160).ray, 2560 - 213);
+    // Directions outside one turn still give a ray of the table.
+    EXPECT_EQ(SetUpRay(0, 0, 3 * 2560 + 5, 80, 160).ray, 5);
+    EXPECT_EQ(SetUpRay(0, 0, -100, 80, 160).ray, 2460);
+    EXPECT_EQ(SetUpRay(0, 0, -3000, 0, 160).ray, (-3000 - 213 + 2 * 2560) % 2560);
 }
 
 TEST_F(RaySetUp, NarrowWindowUsesTheMiddleOfTheTables)

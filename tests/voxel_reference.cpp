@@ -1,5 +1,7 @@
 #include "tests/voxel_reference.h"
 
+#include <algorithm>
+
 #include "voxel/map.h"
 #include "voxel/tables.h"
 
@@ -88,6 +90,29 @@ void RefWalk(int64_t n, int64_t m, int64_t h, int64_t hInc, int64_t v, int64_t v
 }
 }  // namespace
 
+void RefDrawColumn(const int32_t* rows, const uint8_t* cells, const int32_t* dists, long n, long col,
+                   bool depth, RefFrame& frame)
+{
+    const long px = 2 * col;
+    auto put = [&](long row, uint8_t colour, int64_t d) {
+        const long at = (199 - row) * 320 + px;
+        frame.pixels[at] = frame.pixels[at + 1] = colour;
+        if (depth)
+            frame.depth[at] = frame.depth[at + 1] = static_cast<int16_t>(static_cast<uint16_t>(d));
+    };
+    long top = 0;
+    for (long k = n; rows[k] != 0x7FFFFFFF; --k) {
+        const long r = std::min<long>(rows[k], 200);  // a row beyond the top edge fills the column
+        if (r > top) {
+            for (long j = top; j < r; ++j)
+                put(j, static_cast<uint8_t>(64 + (cells[k] & 63)), static_cast<uint32_t>(dists[k]) >> 6);
+            top = r;
+        }
+    }
+    for (long j = top; j < 200; ++j)
+        put(j, 255, 0x7FFF);
+}
+
 void RefDrawLandscape(long x, long y, long height, long forward_ray, long h1, long h2, long scr_pos,
                       long scr_width, const std::array<int32_t, 160>& zActive, RefFrame& frame)
 {
@@ -131,24 +156,11 @@ void RefDrawLandscape(long x, long y, long height, long forward_ray, long h1, lo
         const int64_t n = depth_tab[ray];
         RefWalk(n, start, h, hInc, v, vInc, sx, sy, height, horizon, rr);
 
-        // The column drawer, one pixel at a time.
-        const int64_t px = 2 * (scr_pos + col);
-        const bool depth = zActive[col] != 0;
-        auto put = [&](int64_t row, uint8_t colour, int64_t d) {
-            const int64_t at = (199 - row) * 320 + px;
-            frame.pixels[at] = frame.pixels[at + 1] = colour;
-            if (depth)
-                frame.depth[at] = frame.depth[at + 1] = static_cast<int16_t>(static_cast<uint16_t>(d));
-        };
-        int64_t top = 0;
-        for (int64_t k = n; rr.row[k] != 0x7FFFFFFF; --k) {
-            if (rr.row[k] > top) {
-                for (int64_t j = top; j < rr.row[k]; ++j)
-                    put(j, static_cast<uint8_t>(64 + (rr.colour[k] & 63)), static_cast<uint32_t>(rr.dist[k]) >> 6);
-                top = rr.row[k];
-            }
+        int32_t rows[410], dists[410];
+        for (int k = 0; k < 410; ++k) {
+            rows[k] = static_cast<int32_t>(rr.row[k]);
+            dists[k] = static_cast<int32_t>(rr.dist[k]);
         }
-        for (int64_t j = top; j < 200; ++j)
-            put(j, 255, 0x7FFF);
+        RefDrawColumn(rows, rr.colour, dists, n, scr_pos + col, zActive[col] != 0, frame);
     }
 }

@@ -11,6 +11,10 @@ struct RefFrame {
     std::vector<int16_t> depth = std::vector<int16_t>(320 * 200);   // same order
 };
 
+// Draws one landscape column like DrawColumn (DrawZColumn with depth) from per-ray tables.
+void RefDrawColumn(const int32_t* rows, const uint8_t* cells, const int32_t* dists, long n, long col,
+                   bool depth, RefFrame& frame);
+
 // Draws like DrawLandscape into frame, recording depth in the window columns flagged in zActive.
 void RefDrawLandscape(long x, long y, long height, long forward_ray, long h1, long h2, long scr_pos,
                       long scr_width, const std::array<int32_t, 160>& zActive, RefFrame& frame);

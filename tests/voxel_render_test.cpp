@@ -66,6 +66,25 @@ TEST_F(Render, TwoWindowsLeaveTheGapBetweenThem)
     }
 }
 
+TEST_F(Render, WindowsOutsideTheScreenDrawNothing)
+{
+    FillMap(6405);
+    bZActive.fill(1);
+    const long windows[][2] = {{-1, 10}, {150, 11}, {0, 161}, {0, 0}, {5, -3}};
+    for (const auto& w : windows)
+        DrawLandscape(0, 0, 9000, 100, 133, 133, w[0], w[1], 0);
+    for (const auto& p : pages)
+        for (const auto& c : p)
+            for (uint16_t word : c)
+                ASSERT_EQ(word, 0);
+    for (int16_t z : lightAndDepthStorage)
+        ASSERT_EQ(z, 0);
+    // A window of one column is drawn at the first horizon.
+    DrawLandscape(64 * 10 + 5, 64 * 20 + 40, 8453, 0, 133, 50, 80, 1, 0);
+    EXPECT_EQ(Pixel(0, 160, 129), 69);
+    EXPECT_EQ(Pixel(0, 160, 130), 255);
+}
+
 // Maps that exercise the walk: a rough fractal, plain noise over all 16 bits, and
 // terraces with walls a cell wide.
 void MakeMap(int kind, std::mt19937& rng)

@@ -49,7 +49,8 @@ bool ParseZActive(const std::string& s, long width, std::string& problem)
             return false;
         }
         if (a < 0 || b < a || b >= width) {
-            problem = "--zactive range '" + range + "' outside window columns 0 to " + std::to_string(width - 1);
+            problem = "--zactive range '" + range + "' outside window columns 0 to " +
+                      std::to_string(width - 1);
             return false;
         }
         for (long i = a; i <= b; ++i)

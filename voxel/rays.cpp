@@ -24,6 +24,8 @@ int32_t EyeCellIndex(long x, long y)
 
 int32_t ColumnHorizon(long h1, long h2, long scr_col, long scr_width)
 {
+    if (scr_width < 2)  // a single column has nothing to interpolate
+        return static_cast<int32_t>(h1);
     return static_cast<int32_t>(h1 + ((h2 - h1) * scr_col) / (scr_width - 1));
 }
 
@@ -40,6 +42,8 @@ CRay SetUpRay(long x, long y, long forward_ray, long scr_col, long scr_width)
         r.ray -= 2560;
     else if (r.ray < 0)
         r.ray += 2560;
+    if (r.ray < 0 || r.ray > 2559) [[unlikely]]  // a view direction outside 0 to 2560
+        r.ray = (r.ray % 2560 + 2560) % 2560;
     const long ray = r.ray;
 
     r.v_dist_inc = dist_tab[ray] / cf[t];

@@ -12,6 +12,8 @@ template <bool DRAW, bool COUNT>
 long RenderWindow(long x, long y, long height, long forward_ray, long h1, long h2, long scr_pos,
                   long scr_width, long page)
 {
+    if (scr_pos < 0 || scr_width < 1 || scr_pos + scr_width > 160)
+        return 0;  // not a window of the screen: nothing to draw
     nObserverHeight = static_cast<int32_t>(height);
     const int32_t map_offset = EyeCellIndex(x, y);
     long cells = 0;

@@ -127,14 +127,38 @@ void Walk(int32_t n, int32_t map_offset, int32_t h, int32_t h_inc, int32_t v, in
 }
 }  // namespace
 
-void Quad1(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<-1, -512, false>(n, mo, hd, hi, vd, vi); }
-void Quad2(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<+1, -512, false>(n, mo, hd, hi, vd, vi); }
-void Quad3(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<-1, +512, false>(n, mo, hd, hi, vd, vi); }
-void Quad4(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<+1, +512, false>(n, mo, hd, hi, vd, vi); }
-void ZQuad1(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<-1, -512, true>(n, mo, hd, hi, vd, vi); }
-void ZQuad2(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<+1, -512, true>(n, mo, hd, hi, vd, vi); }
-void ZQuad3(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<-1, +512, true>(n, mo, hd, hi, vd, vi); }
-void ZQuad4(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi) { Walk<+1, +512, true>(n, mo, hd, hi, vd, vi); }
+void Quad1(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<-1, -512, false>(n, mo, hd, hi, vd, vi);
+}
+void Quad2(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<+1, -512, false>(n, mo, hd, hi, vd, vi);
+}
+void Quad3(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<-1, +512, false>(n, mo, hd, hi, vd, vi);
+}
+void Quad4(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<+1, +512, false>(n, mo, hd, hi, vd, vi);
+}
+void ZQuad1(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<-1, -512, true>(n, mo, hd, hi, vd, vi);
+}
+void ZQuad2(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<+1, -512, true>(n, mo, hd, hi, vd, vi);
+}
+void ZQuad3(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<-1, +512, true>(n, mo, hd, hi, vd, vi);
+}
+void ZQuad4(int32_t n, int32_t mo, int32_t hd, int32_t hi, int32_t vd, int32_t vi)
+{
+    Walk<+1, +512, true>(n, mo, hd, hi, vd, vi);
+}
 
 const std::array<Walker, 4> fn_tab = {Quad1, Quad2, Quad3, Quad4};
 const std::array<Walker, 4> fnz_tab = {ZQuad1, ZQuad2, ZQuad3, ZQuad4};

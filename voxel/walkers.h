@@ -28,15 +28,23 @@ using Walker = void (*)(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h
 
 // Called through fn_tab by DrawLandscape. Quad1: toward -x and -y, Quad2: +x and -y,
 // Quad3: -x and +y, Quad4: +x and +y.
-void Quad1(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
-void Quad2(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
-void Quad3(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
-void Quad4(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
+void Quad1(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+           int32_t v_dist_inc);
+void Quad2(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+           int32_t v_dist_inc);
+void Quad3(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+           int32_t v_dist_inc);
+void Quad4(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+           int32_t v_dist_inc);
 // Called through fnz_tab by DrawLandscape: the same walks, also recording zValueTab.
-void ZQuad1(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
-void ZQuad2(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
-void ZQuad3(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
-void ZQuad4(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist, int32_t v_dist_inc);
+void ZQuad1(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+            int32_t v_dist_inc);
+void ZQuad2(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+            int32_t v_dist_inc);
+void ZQuad3(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+            int32_t v_dist_inc);
+void ZQuad4(int32_t n, int32_t map_offset, int32_t h_dist, int32_t h_dist_inc, int32_t v_dist,
+            int32_t v_dist_inc);
 
 // The walkers by direction index (bit 0: toward +x, bit 1: toward +y).
 extern const std::array<Walker, 4> fn_tab;

@@ -4,22 +4,11 @@
 # written, and the game ends with status 0. Closed in the menu, it simply ends.
 set -euo pipefail
 
-build=${KALVEN_BUILD:?KALVEN_BUILD must name the build directory}
-source_dir=${KALVEN_SOURCE:?KALVEN_SOURCE must name the source directory}
-game="$build/kalven"
-if [ ! -x "$game" ]; then
-  echo "skipped: $game is not built (configure with -DKALVEN_SDL=ON)"
-  exit 77
-fi
-work=$(mktemp -d)
 # shellcheck source=lib/x11.bash
 . "$(dirname "$0")/lib/x11.bash"
-trap e2e_cleanup EXIT
 
 start_xvfb
-mkdir "$work/game"
-cp "$source_dir"/tests/data/game/* "$work/game/"
-cd "$work/game"
+enter_test_courses
 
 # --- Closed in the menu ---------------------------------------------------------------------
 "$game" >"$work/out.log" 2>"$work/err.log" &

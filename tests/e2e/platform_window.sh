@@ -5,16 +5,8 @@
 # session, and ends with status 0 on Esc and when told to close.
 set -euo pipefail
 
-build=${KALVEN_BUILD:?KALVEN_BUILD must name the build directory}
-game="$build/kalven"
-if [ ! -x "$game" ]; then
-  echo "skipped: $game is not built (configure with -DKALVEN_SDL=ON)"
-  exit 77
-fi
-work=$(mktemp -d)
 # shellcheck source=lib/x11.bash
 . "$(dirname "$0")/lib/x11.bash"
-trap e2e_cleanup EXIT
 
 # --- The command line, no display needed -------------------------------------------
 "$game" --help | grep -q -- "--scale N" || fail "--help does not list --scale"

@@ -1,8 +1,18 @@
 # Shared by the end-to-end tests: a private Xvfb, waiting on observable state, keys into
-# the Kalven window, pixels of screenshots. Source it after setting `work` to a temp dir.
+# the Kalven window, pixels of screenshots. Sourcing it finds the game (skipping the test
+# when it is not built), makes the temp dir `work` and removes it again at exit.
 
+build=${KALVEN_BUILD:?KALVEN_BUILD must name the build directory}
+source_dir=${KALVEN_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)}
+game="$build/kalven"
+if [ ! -x "$game" ]; then
+  echo "skipped: $game is not built (configure with -DKALVEN_SDL=ON)"
+  exit 77
+fi
+work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+trap e2e_cleanup EXIT
 
 e2e_cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
@@ -54,6 +64,13 @@ wait_exit() {
   status=0
   wait "$game_pid" || status=$?
   game_pid=""
+}
+
+# A private copy of the small test course directory as the current directory.
+enter_test_courses() {
+  mkdir "$work/game"
+  cp "$source_dir"/tests/data/game/* "$work/game/"
+  cd "$work/game"
 }
 
 SKY="#1C416D"   # palette entry 255 = 30, 65, 110 as the display keeps it
