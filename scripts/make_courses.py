@@ -30,6 +30,8 @@ OPEN_HALF_W, OPEN_HALF_H, POST_OUT, POST_FOOT = 4.0, 3.0, 4.8, 30.0
 CEILING = 70.0
 HIGHEST_GATE = CEILING - OPEN_HALF_H - 1.0   # the glider must fit in below the ceiling
 
+LEAD, LINE_CLEAR = 15.0, 4.5   # the way in and out of a gate, and its room over the ground
+
 PROBLEMS = []   # gates that cannot stand where their waypoints put them
 
 
@@ -111,11 +113,28 @@ def span_points(x, y, d):
             for s in frange(-w, w, 0.2) for t in (-0.5, 0.0, 0.5)]
 
 
+def line_points(x, y, d):
+    """Ground samples along the way into and out of a gate: LEAD units before and after
+    it, a unit to each side."""
+    c1 = (d[1], -d[0])
+    return [(x + t * d[0] + s * c1[0], y + t * d[1] + s * c1[1])
+            for t in frange(-LEAD, LEAD, 1.0) for s in (-1.0, 0.0, 1.0)]
+
+
+def needed_height(terrain, wp, x, y, d):
+    """The lowest centre height for a gate: its opening `clear` over the ground under it,
+    and room to fly in and out level (a glider must not meet rising ground right before or
+    behind a gate)."""
+    return max(terrain.highest(span_points(x, y, d)) + OPEN_HALF_H + wp.get("clear", 2.0),
+               terrain.highest(line_points(x, y, d)) + LINE_CLEAR,
+               wp.get("z", 0.0))
+
+
 def fit_gate(terrain, wp, d):
     """With "fit": r, the gate may move up to r units and turn up to 30 degrees to where
-    the ground under it is lowest (down into a valley floor, across a canyon)."""
+    it can stand lowest (down into a valley floor, across a canyon)."""
     r = wp.get("fit", 0)
-    best = (terrain.highest(span_points(wp["x"], wp["y"], d)), 0.0, wp["x"], wp["y"], d)
+    best = (needed_height(terrain, wp, wp["x"], wp["y"], d), 0.0, wp["x"], wp["y"], d)
     if not r:
         return best[2:]
     base = math.atan2(d[1], d[0])
@@ -127,7 +146,7 @@ def fit_gate(terrain, wp, d):
                 a = base + math.radians(turn)
                 dd = (math.cos(a), math.sin(a))
                 x, y = wp["x"] + dx, wp["y"] + dy
-                cand = (terrain.highest(span_points(x, y, dd)), math.hypot(dx, dy) + abs(turn) / 10, x, y, dd)
+                cand = (needed_height(terrain, wp, x, y, dd), math.hypot(dx, dy) + abs(turn) / 10, x, y, dd)
                 if cand[:2] < best[:2]:
                     best = cand
     return best[2:]
@@ -138,10 +157,7 @@ def place_gate(terrain, wp, d, name):
     c2 = (d[0], d[1], 0.0)
     c1 = (d[1], -d[0], 0.0)        # the model's X axis: to the left of the flight
     posts = [(x + s * c1[0], y + s * c1[1]) for s in (-POST_OUT, -OPEN_HALF_W, OPEN_HALF_W, POST_OUT)]
-    top_ground = terrain.highest(span_points(x, y, d))
-    z = top_ground + OPEN_HALF_H + wp.get("clear", 2.0)
-    if "z" in wp:
-        z = max(wp["z"], z)
+    z = needed_height(terrain, wp, x, y, d)
     if z > HIGHEST_GATE:
         PROBLEMS.append("%s at (%g, %g): needs height %.1f, above the ceiling" % (name, x, y, z))
     if z - POST_FOOT > terrain.lowest(posts):
