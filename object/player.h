@@ -44,6 +44,9 @@ public:
 
     // Called once per frame by MoveAllObject: one step of the flight model.
     void Move() override;
+    // Called by Move after each step (and by the tool's pictures): m_mSystem, m_mInvSystem
+    // and the light in view coordinates from m_nHeading and m_nRoll.
+    void SetOrientation();
     // Called by Move on ground contact outside the editor: the glider stops for good.
     void Crash();
     // Called by the constructor and after every passed gate: goal becomes the gate with

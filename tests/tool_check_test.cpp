@@ -1,0 +1,102 @@
+// kalven-tool check: the test course passes, and each fault put into a copy is reported
+// with its file and line.
+#include <functional>
+
+#include "tests/tool_course_fixture.h"
+
+namespace {
+
+class ToolCheck : public ToolCourse {
+public:  // the fault table's lambdas reach in
+    // The 1-based line of the first line of a course file that contains `text`.
+    int LineOf(const std::string& name, const std::string& text) const
+    {
+        std::istringstream in(Read(name));
+        std::string l;
+        for (int n = 1; std::getline(in, l); ++n)
+            if (l.find(text) != std::string::npos)
+                return n;
+        ADD_FAILURE() << text << " not in " << name;
+        return -1;
+    }
+};
+
+TEST_F(ToolCheck, TheTestCoursePasses)
+{
+    EXPECT_EQ(Run("check COURSE"), 0) << out;
+    EXPECT_EQ(out, "COURSE: no problems\n");
+}
+
+TEST_F(ToolCheck, EachFaultIsReportedWithFileAndLine)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ToolCheck&)> breakIt;
+        std::function<std::string(ToolCheck&)> where;  // "FILE:LINE:" expected at a line start
+    };
+    const Case cases[] = {
+        {"missing TRN", [](ToolCheck& t) { std::filesystem::remove(t.dir / "COURSE.TRN"); },
+         [](ToolCheck&) { return std::string("COURSE.TRN:0:"); }},
+        {"unsorted control points", [](ToolCheck& t) { t.Edit("COURSE.TRN", "0 60\n", "500 60\n200 100\n"); },
+         [](ToolCheck&) { return std::string("COURSE.TRN:5:"); }},
+        {"final height beyond 1023", [](ToolCheck& t) { t.Edit("COURSE.TRN", "1023 260", "1023 1100"); },
+         [](ToolCheck&) { return std::string("COURSE.TRN:5:"); }},
+        {"short header", [](ToolCheck& t) { t.Write("COURSE.TRN", "10 1\n0 100 100\n"); },
+         [](ToolCheck&) { return std::string("COURSE.TRN:2:"); }},
+        {"LIGHTREFLECTION 0", [](ToolCheck& t) { t.Edit("COURSE.TRN", "10 1", "0 1"); },
+         [](ToolCheck&) { return std::string("COURSE.TRN:1:"); }},
+        {"no control point", [](ToolCheck& t) { t.Edit("COURSE.TRN", "0 60\n1023 260\n", ""); },
+         [](ToolCheck&) { return std::string("COURSE.TRN:"); }},
+        {"unknown shape", [](ToolCheck& t) { t.Edit("COURSE.OBJ", "USE:tower", "USE:castle"); },
+         [](ToolCheck& t) { return "COURSE.OBJ:" + std::to_string(t.LineOf("COURSE.OBJ", "USE:castle")) + ":"; }},
+        {"duplicate gate number", [](ToolCheck& t) { t.Edit("COURSE.OBJ", "USE:gate2", "USE:gate1"); },
+         [](ToolCheck&) { return std::string("COURSE.OBJ:9:"); }},
+        {"gate under the ground",
+         [](ToolCheck& t) { t.Edit("COURSE.OBJ", "0.000000,-40.000000,10.500000", "0.000000,-40.000000,7.000000"); },
+         [](ToolCheck&) { return std::string("COURSE.OBJ:3:"); }},
+        {"bad colour line", [](ToolCheck& t) { t.Write("COURSE.COL", t.Read("COURSE.COL") + ">80:1,2\n"); },
+         [](ToolCheck&) { return std::string("COURSE.COL:3:"); }},
+        {"colour index beyond 255", [](ToolCheck& t) { t.Edit("COURSE.COL", "72:25", "272:25"); },
+         [](ToolCheck&) { return std::string("COURSE.COL:1:"); }},
+        {"object file cut before EOF", [](ToolCheck& t) { t.Edit("COURSE.OBJ", "EOF\n", ""); },
+         [](ToolCheck&) { return std::string("COURSE.OBJ:"); }},
+        {"no gate", [](ToolCheck& t) { t.Write("COURSE.OBJ", "EOF\n"); },
+         [](ToolCheck&) { return std::string("COURSE.OBJ:0:"); }},
+        {"finish gate not the last", [](ToolCheck& t) { t.Edit("OBJECTS", "GOAL\n3,1", "GOAL\n0,1"); },
+         [](ToolCheck&) { return std::string("COURSE.OBJ:15:"); }},
+        {"no finish gate", [](ToolCheck& t) { t.Edit("OBJECTS", "GOAL\n3,1", "GOAL\n3,0"); },
+         [](ToolCheck&) { return std::string("COURSE.OBJ:0:"); }},
+        {"refused polygon in the shape library",
+         [](ToolCheck& t) { t.Edit("OBJECTS", "POLYPOINTS:4\n0\n", "POLYPOINTS:4\n99\n"); },
+         [](ToolCheck& t) { return "OBJECTS:" + std::to_string(t.LineOf("OBJECTS", "99")) + ":"; }},
+        {"no glider2", [](ToolCheck& t) { t.Edit("OBJECTS", "NAME:glider2", "NAME:glider3"); },
+         [](ToolCheck&) { return std::string("OBJECTS:0:"); }},
+        {"course not listed", [](ToolCheck& t) { t.Write("levels", "OTHER\nOther course\n1\n"); },
+         [](ToolCheck&) { return std::string("levels:0:"); }},
+        {"seed not a number", [](ToolCheck& t) { t.Edit("levels", "12345", "twelve"); },
+         [](ToolCheck&) { return std::string("levels:3:"); }},
+        {"file name line too long",
+         [](ToolCheck& t) { t.Write("levels", "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nx\n1\nCOURSE\nTest course\n12345\n"); },
+         [](ToolCheck&) { return std::string("levels:1:"); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(KALVEN_TEST_DATA "/course", dir, std::filesystem::copy_options::recursive);
+        c.breakIt(*this);
+        const std::string where = c.where(*this);
+        EXPECT_EQ(Run("check COURSE"), 1) << c.what << "\n" << out;
+        EXPECT_TRUE(out.rfind(where, 0) == 0 || out.find("\n" + where) != std::string::npos)
+            << c.what << ": no " << where << " in\n" << out;
+        EXPECT_NE(out.find("COURSE: "), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(ToolCheck, BadArgumentsExitTwo)
+{
+    for (const char* c : {"check", "check COURSE OTHER", "check --strict COURSE"}) {
+        EXPECT_EQ(Run(c), 2) << c;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c << ": " << err;
+    }
+}
+
+}  // namespace
