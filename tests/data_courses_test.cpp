@@ -2,6 +2,7 @@
 // curves and the courses' object files, read strictly, and every course checked and flown
 // with kalven-tool.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -481,6 +482,58 @@ TEST_F(ShippedWorld, TheGateOfTheDesignersGuideReadsAsAGate)
         const CVector n = (b - a) / (c - a);
         EXPECT_LT(k % 2 ? -n.Y : n.Y, 0.0f) << "polygon " << k;
     }
+}
+
+// --- The course designer's tool on the shipped courses ----------------------------------
+
+// A scratch copy of the data directory, where the tool runs as a designer would run it.
+class ShippedTool : public testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override
+    {
+        std::string templ = (fs::temp_directory_path() / "kalven-data-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        fs::copy(kData, dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs "kalven-tool ARGS" in the copy; its output and exit status.
+    int Tool(const std::string& args, std::string& output) const
+    {
+        const std::string cmd = "cd '" + dir.string() + "' && '" KALVEN_TOOL "' " + args + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p)
+            return -1;
+        output.clear();
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            output.append(buf, n);
+        const int status = pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(ShippedTool, EveryCoursePassesTheCheck)
+{
+    for (const Course& c : Courses()) {
+        std::string out;
+        EXPECT_EQ(Tool("check " + c.name, out), 0) << out;
+        EXPECT_EQ(out, c.name + ": no problems\n");
+    }
+}
+
+TEST_F(ShippedTool, EveryCourseIsFlownToTheFinishByOneAndByTwoGliders)
+{
+    for (const Course& c : Courses())
+        for (const char* players : {"1", "2"}) {
+            SCOPED_TRACE(c.name + " with " + players + " players");
+            std::string out;
+            EXPECT_EQ(Tool("fly " + c.name + " --players " + players, out), 0) << out;
+            EXPECT_NE(out.find("course finished"), std::string::npos) << out;
+            EXPECT_EQ(out.find("crash"), std::string::npos) << out;
+        }
 }
 
 }  // namespace
