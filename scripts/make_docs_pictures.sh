@@ -3,7 +3,7 @@
 #   docs/alps_terrain.png    the terrain tool's top view of the alpine course
 #   docs/canyon_preview.png  the preview of the canyon course, gates and start drawn in
 #   docs/canyon_shot.png     the cockpit view before the canyon's first gate
-#   docs/flight_shot.png     a flight over the desert, a gate ahead (the README's picture)
+#   docs/flight_shot.png     a flight over the islands, gates ahead (the README's picture)
 # usage: scripts/make_docs_pictures.sh [path/to/kalven-tool]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,9 +38,9 @@ EOF
   --colors COLORS,ALPS.COL >/dev/null
 "$tool" preview CANYON -o "$docs/canyon_preview.png"
 
-read -r at heading <<<"$(view_of_gate CANYON 1 22 1)"
+read -r at heading <<<"$(view_of_gate CANYON 1 40 3)"
 "$tool" shot CANYON --at "$at" --heading "$heading" -o "$docs/canyon_shot.png"
 
-read -r at heading <<<"$(view_of_gate DESERT 2 30 2)"
-"$tool" shot DESERT --at "$at" --heading "$heading" -o "$docs/flight_shot.png"
+# Just behind the start of the islands, the bay and the first gates ahead.
+"$tool" shot ISLANDS --at 0,15,12 --heading 0 -o "$docs/flight_shot.png"
 echo "pictures written to $docs"
