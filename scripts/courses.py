@@ -131,7 +131,7 @@ DESERT = {
         {"shape": "balloon", "x": -120, "y": 100, "above": 16},
         {"shape": "pylon", "x": 90, "y": -130, "above": 0},
         {"shape": "pylon", "x": 165, "y": -150, "above": 0},
-        {"shape": "pylon", "x": -200, "y": 60, "above": 0},
+        {"shape": "pylon", "x": -228, "y": 58, "above": 0},
     ],
 }
 
