@@ -180,6 +180,50 @@ CANYON = {
     ],
 }
 
+FJORDS = {
+    "name": "FJORDS",
+    "title": "Frozen Fjords",
+    "seed": 8,
+    "trn": {
+        "light": 7, "shadow": 2,
+        "maxsteep": [0, 100, 40, 40, 25, 25, 100, 100],
+        "steepveg": [0, 6, 6, 6, 6, 6, 6, 6],
+        # As in the canyon, a band of raw heights around the origin's goes down, here
+        # to the sea, between snowfields.
+        "points": [(0, 30), (60, 480), (315, 560), (395, 240), (430, 90), (460, 30),
+                   (550, 30), (580, 90), (615, 240), (695, 580), (1023, 700)],
+    },
+    "palette": [
+        [(10, 35, 70), (20, 60, 105), (35, 85, 130)],       # 0 sea
+        [(60, 65, 60), (105, 110, 100), (140, 145, 135)],   # 1 shore rock
+        [(70, 80, 75), (125, 135, 125), (165, 175, 165)],   # 2 moss
+        [(90, 100, 110), (160, 170, 180), (200, 210, 220)],  # 3 old snow
+        [(130, 145, 170), (205, 215, 230), (245, 250, 255)],  # 4 snowfield
+        [(140, 155, 180), (215, 225, 240), (255, 255, 255)],  # 5 fresh snow
+        [(40, 45, 55), (85, 90, 105), (125, 130, 145)],     # 6 cliffs
+        [(150, 165, 190), (220, 230, 245), (255, 255, 255)],  # 7 ice
+    ],
+    "route": [
+        {"x": 35, "y": -40, "fit": 8},
+        {"x": 90, "y": -95, "fit": 8},
+        {"x": 112, "y": -160, "fit": 8},
+        {"x": 190, "y": -60, "fit": 8},
+        {"x": 110, "y": -5, "fit": 8},
+        {"x": 90, "y": 70, "fit": 8},
+        {"x": 100, "y": 140, "fit": 8},
+        {"x": 30, "y": 165},
+        {"x": -50, "y": 150, "fit": 8},
+        {"x": -30, "y": 60, "fit": 8},
+        {"x": -40, "y": -20, "fit": 8},
+    ],
+    "scenery": [
+        {"shape": "tower", "x": 58, "y": -18, "above": 0},
+        {"shape": "tower", "x": -62, "y": -45, "above": 0},
+        {"shape": "tower", "x": 150, "y": -125, "above": 0},
+        {"shape": "balloon", "x": -110, "y": 80, "above": 14},
+    ],
+}
+
 ALPS = {
     "name": "ALPS",
     "title": "Alpine Passes",
@@ -226,4 +270,4 @@ ALPS = {
     ],
 }
 
-COURSES = [MEADOW, ISLANDS, DESERT, CANYON, ALPS]
+COURSES = [MEADOW, ISLANDS, DESERT, FJORDS, CANYON, ALPS]
