@@ -8,7 +8,7 @@ of the legs before and after it), stands with its opening a chosen clearance abo
 highest ground under it, and its posts reach into the ground. The ground comes from the
 real landscape: the script runs `kalven-tool terrain` on each course.
 
-usage: scripts/make_courses.py [--tool build/kalven-tool]
+usage: scripts/make_courses.py [--tool build/kalven-tool] [--verbose]
 """
 import argparse
 import math
@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True   # no __pycache__ beside the scripts
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from courses import COURSES  # noqa: E402
 
@@ -33,6 +34,7 @@ HIGHEST_GATE = CEILING - OPEN_HALF_H - 1.0   # the glider must fit in below the 
 LEAD, LINE_CLEAR = 15.0, 4.5   # the way in and out of a gate, and its room over the ground
 
 PROBLEMS = []   # gates that cannot stand where their waypoints put them
+VERBOSE = False
 
 
 def write_trn(path, trn):
@@ -197,7 +199,7 @@ def build_course(tool, course):
         shape = ("finish%d" if last else "gate%d") % number
         pos, c1, c2 = place_gate(terrain, wp, gate_frame(route, i), "%s gate %d" % (name, number))
         lines.append("%% gate %d" % number)
-        if os.environ.get("KALVEN_COURSE_DEBUG"):
+        if VERBOSE:
             print("  gate %2d at %7.1f %7.1f %5.1f" % ((number,) + pos), file=sys.stderr)
         lines += object_block(shape, pos, c1, c2)
     for item in course.get("scenery", []):
@@ -213,7 +215,10 @@ def build_course(tool, course):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tool", default=os.path.join(ROOT, "build", "kalven-tool"))
+    parser.add_argument("--verbose", action="store_true", help="print where every gate went")
     args = parser.parse_args()
+    global VERBOSE
+    VERBOSE = args.verbose
     levels = []
     for course in COURSES:
         build_course(args.tool, course)
