@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gen/generate.h"
 #include "platform/output.h"
 #include "voxel/map.h"
 #include "voxel/rays.h"
@@ -14,38 +15,10 @@
 
 namespace {
 
-// A course-like landscape: midpoint-displacement hills on the torus, heights 0 to 1023
-// with a light level from the slope and a vegetation class from the height. Deterministic.
+// The landscape of a shipped course, generated as a flight start makes it.
 void MakeCourseMap()
 {
-    std::vector<int32_t> h(MAP_CELLS, 0);
-    uint32_t seed = 12345;
-    auto rnd = [&](int32_t range) {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(2 * range + 1)) - range;
-    };
-    auto at = [&](int r, int c) -> int32_t& { return h[(r & 511) * 512 + (c & 511)]; };
-    int32_t range = 24000;
-    for (int step = 512; step > 1; step /= 2, range = range * 55 / 100) {
-        const int half = step / 2;
-        for (int r = 0; r < 512; r += step)
-            for (int c = 0; c < 512; c += step)
-                at(r + half, c + half) =
-                    (at(r, c) + at(r + step, c) + at(r, c + step) + at(r + step, c + step)) / 4 + rnd(range);
-        for (int r = 0; r < 512; r += half)
-            for (int c = (r / half) % 2 == 0 ? half : 0; c < 512; c += step)
-                at(r, c) =
-                    (at(r - half, c) + at(r + half, c) + at(r, c - half) + at(r, c + half)) / 4 + rnd(range);
-    }
-    const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
-    const int64_t low = *lo, span = std::max<int64_t>(1, *hi - *lo);
-    for (int r = 0; r < 512; ++r) {
-        for (int c = 0; c < 512; ++c) {
-            const int height = static_cast<int>((at(r, c) - low) * 800 / span);
-            const int slope = static_cast<int>((at(r, c) - at(r, c + 1)) * 800 / span);
-            map[r * 512 + c] = PackCell(height, std::clamp(3 + slope, 0, 7), std::min(height / 128, 7));
-        }
-    }
+    generate(KALVEN_SHIPPED_DATA "/ALPS.TRN", 17);
 }
 
 struct View {
