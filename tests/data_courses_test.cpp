@@ -331,11 +331,8 @@ protected:
         RemoveAllObject();
         savedShapes = pBRepList;
     }
-    void TearDown() override
-    {
-        RemoveAllObject();
-        pBRepList = savedShapes;
-    }
+    // Shapes live for the whole run, so the ones a test read stay in the list.
+    void TearDown() override { RemoveAllObject(); }
     // Reads one file; what it printed goes into `printed`.
     static WorldRead Read(const std::string& path, std::string& printed)
     {
