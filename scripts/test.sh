@@ -10,15 +10,12 @@ cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 
 # g++'s UBSan leaves float-to-integer overflow out of "undefined"; the projection converts.
-# The instrumented code confuses g++'s flow analysis into false "maybe uninitialized"
-# warnings (in <regex>, for one), which -Werror would make errors.
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVEN_SANITIZE=ON \
-  -DKALVEN_SDL=OFF -DKALVEN_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow \
-  -fno-sanitize-recover=float-cast-overflow -Wno-maybe-uninitialized" >/dev/null
+  -DKALVEN_SDL=OFF -DKALVEN_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow" >/dev/null
 cmake --build "$root/build-asan" -j "$(nproc)"
 cd "$root/build-asan"
-LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0" \
-  ctest --output-on-failure -j "$(nproc)" -E '^e2e\.'
+ctest --output-on-failure -j "$(nproc)" -E '^e2e\.'
 
 if [ "${FUZZ_SECONDS:-20}" -gt 0 ]; then
   "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"
