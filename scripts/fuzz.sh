@@ -56,6 +56,14 @@ run_target() {
     cp "$f" "$seeds/data-$i-$(basename "$f")"
     i=$((i + 1))
   done < <(seed_files "$t")
+  # A course's objects name shapes of the library: each course file behind the library
+  # (without its "EOF") is one seed in which they are found.
+  if [ "$t" = fuzz_world ] && [ -f data/OBJECTS ]; then
+    for f in data/*.OBJ; do
+      [ -f "$f" ] || continue
+      { sed '/^EOF\r\{0,1\}$/,$d' data/OBJECTS; cat "$f"; } >"$seeds/with-library-$(basename "$f")"
+    done
+  fi
   local extra=()
   [ -f "fuzz/$name.dict" ] && extra+=(-dict="fuzz/$name.dict")
   [ -n "${FUZZ_RUNS:-}" ] && extra+=(-runs="$FUZZ_RUNS")
