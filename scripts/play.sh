@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" play
-"$root/scripts/build.sh" -DKALVEN_TESTS=OFF -DKALVEN_BENCH=OFF
+"$root/scripts/build.sh" -DKALVEN_SDL=ON -DKALVEN_TESTS=OFF -DKALVEN_BENCH=OFF
 
 game_dir="${XDG_DATA_HOME:-$HOME/.local/share}/kalven"
 mkdir -p "$game_dir"

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" -DKALVEN_TESTS=ON -DKALVEN_BENCH=ON -DKALVEN_SDL=ON
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 

@@ -176,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Slots, GameLoopPlacement,
         // With two players slot 1 is added last, so it heads the list.
         Placement{true, true, {{"glider2", -2.5f, 79, 0}, {"glider1", 2.5f, 79, 81}}},
         Placement{true, false, {{"glider1", 0.0f, 160, 0}}},
-        Placement{false, true, {{"glider2", 0.0f, 160, 0}}}));
+        Placement{false, true, {{"glider2", 0.0f, 160, 0}}}),
+    [](const ::testing::TestParamInfo<Placement>& info) {
+        const Placement& p = info.param;
+        return std::string(p.slot0 && p.slot1 ? "BothSlots" : p.slot0 ? "SlotZeroOnly" : "SlotOneOnly");
+    });
 
 }  // namespace
 }  // namespace game_test

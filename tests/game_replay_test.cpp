@@ -31,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(Recorded, Replays,
         // Thrust for a second, a tap of cursor left, through both gates; the name "Rec".
         Replay{"one_player_finish.rec", "FLAT.HI", "2.512993\nRec\n"},
         // Keyboard 2 for player two, both gliders through both gates side by side.
-        Replay{"two_players_finish.rec", "FLAT.HI", "2.641659\nOne\n2.652636\nTwo\n"}));
+        Replay{"two_players_finish.rec", "FLAT.HI", "2.641659\nOne\n2.652636\nTwo\n"}),
+    [](const ::testing::TestParamInfo<Replay>& info) {
+        std::string name = info.param.recording;
+        return name.substr(0, name.find('.'));
+    });
 
 }  // namespace
 }  // namespace game_test
