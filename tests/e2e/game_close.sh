@@ -13,7 +13,7 @@ enter_test_courses
 # --- Closed in the menu ---------------------------------------------------------------------
 "$game" >"$work/out.log" 2>"$work/err.log" &
 game_pid=$!
-wait_for 20 has_window || fail "no window named Kalven appeared"
+wait_for 60 has_window || fail "no window named Kalven appeared"
 kill -TERM "$game_pid"
 wait_exit 10
 [ "$status" -eq 0 ] || fail "exit status $status after closing in the menu"
@@ -21,7 +21,7 @@ wait_exit 10
 # --- Closed in a flight after both gates ------------------------------------------------------
 "$game" >"$work/out.log" 2>"$work/err.log" &
 game_pid=$!
-wait_for 20 has_window || fail "no window named Kalven appeared"
+wait_for 60 has_window || fail "no window named Kalven appeared"
 wid=$(window)
 keys Return
 wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"

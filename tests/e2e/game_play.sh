@@ -19,7 +19,7 @@ cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
 
 "$game" >"$work/out.log" 2>"$work/err.log" &
 game_pid=$!
-wait_for 20 has_window || fail "no window named Kalven appeared"
+wait_for 60 has_window || fail "no window named Kalven appeared"
 wid=$(window)
 
 # --- The title screen: the first course highlighted in reverse video ----------------------

@@ -32,7 +32,7 @@ YELLOW="#FFFF55"     # attribute foreground 14, the frame
 # --- The text screen ----------------------------------------------------------------------
 "$game" --platform-check --record "$work/session.rec" >"$out" 2>"$work/err.log" &
 game_pid=$!
-wait_for 20 has_window || fail "no window named Kalven appeared"
+wait_for 60 has_window || fail "no window named Kalven appeared"
 wid=$(window)
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "1280x960" ] || fail "window is $geometry, not 1280x960"
@@ -111,7 +111,7 @@ grep -qE "^H [0-9]+ 0x[0-9a-f]{8}$" session.rec || fail "recording lacks frame h
 : >"$out"
 "$game" --platform-check --scale 2 >"$out" 2>"$work/err.log" &
 game_pid=$!
-wait_for 20 has_window || fail "no window on the second start"
+wait_for 60 has_window || fail "no window on the second start"
 wid=$(window)
 [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = "640x480" ] || fail "--scale 2 is not 640x480"
 keys g

@@ -10,6 +10,9 @@ if [ ! -x "$game" ]; then
   exit 77
 fi
 work=$(mktemp -d)
+# SDL wants a runtime directory of the user's; a private one keeps its warning away.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=""
 game_pid=""
 trap e2e_cleanup EXIT
