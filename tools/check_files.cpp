@@ -8,6 +8,7 @@
 #include "main/levels.h"
 #include "main/seed.h"
 #include "tools/check.h"
+#include "tools/tool.h"
 
 void Problems::Add(const std::string& file, int line, const char* fmt, ...)
 {
@@ -52,23 +53,6 @@ bool IsBlankText(const std::string& s)
         if (!std::isspace(static_cast<unsigned char>(c)))
             return false;
     return true;
-}
-
-bool LooksLikeSeed(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    const size_t digits = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i == digits)
-        return false;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    return i == s.size();
 }
 
 std::string Trimmed(const std::string& s)

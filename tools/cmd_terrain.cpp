@@ -14,24 +14,6 @@
 
 namespace {
 
-// Blanks, an optional sign, at least one digit, trailing blanks: what a seed line holds.
-bool LooksLikeSeed(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    const size_t digits = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i == digits)
-        return false;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    return i == s.size();
-}
-
 bool FileReadable(const std::string& path)
 {
     std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "r"), fclose);

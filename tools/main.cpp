@@ -1,4 +1,5 @@
 // Entry of kalven-tool: dispatches to the registered subcommands.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,23 @@ bool ParseFloat(const std::string& s, float& out)
     errno = 0;
     out = std::strtof(s.c_str(), &end);
     return errno == 0 && *end == '\0';
+}
+
+bool LooksLikeSeed(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    const size_t digits = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+        ++i;
+    if (i == digits)
+        return false;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    return i == s.size();
 }
 
 int main(int argc, char** argv)
