@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game as a player meets it, in a real window under a virtual X server: the title
-# screen, a flight through both gates of a small course, a name typed into the hall of
+# screen, choosing a course and player one's controls (Keyboard 2), a flight through both
+# gates of a small course, a name typed into the hall of
 # fame and saved, an editing flight that places an object and saves the course, and Esc
 # in the menu ending the game with status 0.
 set -euo pipefail
@@ -27,12 +28,24 @@ wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no hig
 window_pixel_is "$(cell_x 5)" "$(cell_y 15)" "#000000" || fail "the second course is highlighted too"
 cp "$work/win.png" "$shots/title.png"
 
-# --- A flight: thrust for a second, straight through both gates, then Esc ----------------
+# --- Choosing: the course list follows the cursor; player one takes Keyboard 2 -----------
+keys Down
+wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 15)" "$GREY" || fail "cursor down did not move to the second course"
+keys Up
+wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "cursor up did not come back to the first course"
+# Cursor right frames player one's box; Enter moves it on to "  Keyboard 2"; cursor left
+# goes back to the courses (the list is highlighted again).
+keys Right
+wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "#000000" || fail "cursor right did not leave the course list"
+keys Return Left
+wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "cursor left did not return to the course list"
+
+# --- A flight: Keyboard 2's thrust (X) for a second, straight through both gates ------------
 keys Return
 wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
-key_down slash
+key_down x
 sleep 1
-key_up slash
+key_up x
 sleep 3
 import -window "$wid" "$shots/flight.png"
 keys Escape
