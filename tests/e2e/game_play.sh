@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The game as a player meets it, in a real window under a virtual X server: the title
 # screen, choosing a course and player one's controls (Keyboard 2), a flight through both
-# gates of a small course, a name typed into the hall of
-# fame and saved, an editing flight that places an object and saves the course, and Esc
-# in the menu ending the game with status 0.
+# gates of a small course, a name typed into the hall of fame and saved, an editing flight
+# that places an object and saves the course, and Esc in the menu ending with status 0.
 set -euo pipefail
 
 # shellcheck source=lib/x11.bash
