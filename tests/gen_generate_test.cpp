@@ -8,15 +8,7 @@
 
 namespace {
 
-class GenGenerate : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetGenerator();
-        consoleSilent = true;
-    }
-    void TearDown() override { consoleSilent = false; }
-};
+class GenGenerate : public CQuietGenerator {};
 
 TEST_F(GenGenerate, PackedCells)
 {

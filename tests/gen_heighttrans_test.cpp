@@ -13,15 +13,8 @@ namespace {
 
 const std::string HEADER = "10 1\n0 100 100 80 70 50 70 100\n0 6 4 5 6 6 5 6\n";
 
-class GenHeightTrans : public ::testing::Test {
+class GenHeightTrans : public CQuietGenerator {
 protected:
-    void SetUp() override
-    {
-        ResetGenerator();
-        consoleSilent = true;
-    }
-    void TearDown() override { consoleSilent = false; }
-
     void Load(const std::string& contents) { loadheighttrans(dir.Write("t.TRN", contents).c_str()); }
 
     CScratchDir dir;

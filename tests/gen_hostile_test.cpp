@@ -13,15 +13,8 @@ namespace {
 
 const std::string HEADER = "10 1 0 100 100 80 70 50 70 100 0 6 4 5 6 6 5 6\n";
 
-class GenHostile : public ::testing::Test {
+class GenHostile : public CQuietGenerator {
 protected:
-    void SetUp() override
-    {
-        ResetGenerator();
-        consoleSilent = true;
-    }
-    void TearDown() override { consoleSilent = false; }
-
     std::string Put(const std::string& contents) { return dir.Write("h.TRN", contents); }
     void Load(const std::string& contents) { loadheighttrans(Put(contents).c_str()); }
 

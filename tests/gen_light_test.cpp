@@ -9,15 +9,7 @@
 
 namespace {
 
-class GenLight : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetGenerator();
-        consoleSilent = true;
-    }
-    void TearDown() override { consoleSilent = false; }
-};
+class GenLight : public CQuietGenerator {};
 
 // The cells whose light differs from 'level'.
 std::vector<std::pair<int, int>> CellsNotAt(uint8_t level)

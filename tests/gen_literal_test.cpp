@@ -15,15 +15,7 @@
 
 namespace {
 
-class GenLiteral : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetGenerator();
-        consoleSilent = true;
-    }
-    void TearDown() override { consoleSilent = false; }
-};
+class GenLiteral : public CQuietGenerator {};
 
 // Height maps of several kinds, from a private generator.
 enum class Ground { Noise, Rough, Terraces, Ramps, Cliffs };

@@ -14,15 +14,8 @@
 
 namespace {
 
-class GenTool : public ::testing::Test {
+class GenTool : public CQuietGenerator {
 protected:
-    void SetUp() override
-    {
-        ResetGenerator();
-        consoleSilent = true;
-    }
-    void TearDown() override { consoleSilent = false; }
-
     // Runs kalven-tool with these arguments (shell words) in the scratch directory;
     // returns its exit status and keeps its output.
     int Run(const std::string& args)

@@ -1,6 +1,7 @@
 // Helpers of the terrain generator tests: scratch files, a fresh generator, map checks.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "gen/random.h"
 #include "gen/tunables.h"
+#include "platform/output.h"
 #include "voxel/map.h"
 
 struct Cell {
@@ -99,4 +101,24 @@ inline uint64_t MapHash()
 inline std::string GenData(const std::string& name)
 {
     return std::string(KALVEN_TEST_DATA) + "/gen/" + name;
+}
+
+// A generator as at program start, printing nothing while a test runs.
+class CQuietGenerator : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGenerator();
+        consoleSilent = true;
+    }
+    void TearDown() override { consoleSilent = false; }
+};
+
+// The generator's state after n draws from seed, drawn one by one.
+inline uint32_t StateAfter(uint32_t seed, int n)
+{
+    seedrandom(seed);
+    for (int i = 0; i < n; ++i)
+        drawrandom();
+    return randomstate;
 }

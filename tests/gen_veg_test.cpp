@@ -9,24 +9,7 @@
 
 namespace {
 
-class GenVeg : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetGenerator();
-        consoleSilent = true;
-    }
-    void TearDown() override { consoleSilent = false; }
-};
-
-// The state after n draws from seed.
-uint32_t StateAfter(uint32_t seed, int n)
-{
-    seedrandom(seed);
-    for (int i = 0; i < n; ++i)
-        drawrandom();
-    return randomstate;
-}
+class GenVeg : public CQuietGenerator {};
 
 TEST_F(GenVeg, GetheightWrapsOnce)
 {
