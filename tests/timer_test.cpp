@@ -2,25 +2,10 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/scripted_platform.h"
 #include "timer/timer.h"
 
 namespace {
-
-// A clock that stands wherever the test puts it.
-class ClockPlatform : public CPlatform {
-public:
-    uint32_t now = 0;
-    void SetGraphicsMode(bool) override {}
-    void ShowPage(int) override {}
-    uint8_t WaitScanCode() override { return 1; }
-    int WaitChar() override { return 13; }
-    int PollScanCode() override { return -1; }
-    void SetKeyInterrupt(KeyByteFn) override {}
-    uint32_t ReadTimerStamp() override { return now; }
-    void Sleep(int) override {}
-    bool ReadJoystick(int, uint16_t&, uint16_t&, bool&) override { return false; }
-};
 
 TEST(Timer, NoTimePassesBetweenEqualStamps)
 {
@@ -48,11 +33,11 @@ TEST(Timer, StampsWrapAround)
 
 TEST(Timer, ReadTimerTakesThePlatformsClock)
 {
-    ClockPlatform clock;
-    pPlatform = &clock;
-    clock.now = 0xFFFFFF00u;
+    ScriptedPlatform platform;  // its clock stands wherever the test puts it
+    pPlatform = &platform;
+    platform.clock = 0xFFFFFF00u;
     const uint32_t first = ReadTimer();
-    clock.now += 1193182u;  // one second later, past the wrap
+    platform.clock += 1193182u;  // one second later, past the wrap
     const uint32_t second = ReadTimer();
     pPlatform = nullptr;
     EXPECT_EQ(first, 0xFFFFFF00u);

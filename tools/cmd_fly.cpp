@@ -9,7 +9,7 @@
 #include "timer/timer.h"
 #include "tools/args.h"
 #include "tools/autopilot.h"
-#include "tools/clock.h"
+#include "platform/scripted_platform.h"
 #include "tools/course.h"
 #include "tools/tool.h"
 #include "vga/vga.h"
@@ -69,7 +69,7 @@ int RunFly(const ToolArgs& argsIn)
     if (!ParseFloat(maxArg, maxSeconds) || !(maxSeconds > 0.0f && maxSeconds <= 3000.0f))
         return UsageError(NAME, "--max-seconds '" + maxArg + "' outside 0 to 3000");
 
-    CToolClock clock;
+    ScriptedPlatform clock;  // no screen, no keys; its clock moves only when the flight moves it
     struct Installed {
         explicit Installed(CPlatform* p) { pPlatform = p; }
         ~Installed() { pPlatform = nullptr; }
@@ -99,7 +99,7 @@ int RunFly(const ToolArgs& argsIn)
     int page = 0;
     for (;;) {
         ++frames;
-        clock.now = static_cast<uint32_t>(std::llround(frames * static_cast<double>(step) * PIT_HZ));
+        clock.clock = static_cast<uint32_t>(std::llround(frames * static_cast<double>(step) * PIT_HZ));
         MoveAllObject();
         page = (page + 1) & 3;
         for (int i = 0; i < players; ++i)
