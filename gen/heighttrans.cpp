@@ -9,6 +9,7 @@
 #include "gen/generate.h"
 #include "gen/trnreader.h"
 #include "gen/tunables.h"
+#include "platform/files.h"
 #include "platform/output.h"
 #include "voxel/map.h"
 
@@ -42,7 +43,7 @@ void ReadTunables(CTrnReader& in)
 
 void loadheighttrans(const char* fname)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fname, "r"), fclose);
+    FilePtr fp = OpenDataFile(fname);
     if (!fp)
         terminate("Can not open height-transformation table");
     CTrnReader in(fp.get());

@@ -1,4 +1,5 @@
 #include "main/colors.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,7 +50,7 @@ bool ParseEntry(const char* p, long& n, long& r, long& g, long& b)
 
 void readcolors(const char* fname)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fname, "r"), fclose);
+    FilePtr fp = OpenDataFile(fname);
     if (!fp)
         return;
     char line[100];

@@ -10,6 +10,7 @@
 #include "main/console.h"
 #include "main/globals.h"
 #include "main/levels.h"
+#include "platform/files.h"
 #include "platform/replace_file.h"
 
 namespace {
@@ -67,7 +68,7 @@ struct Table {
     // table empty and a record without its name line is not taken.
     void Read(const char* fname)
     {
-        std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fname, "r"), fclose);
+        FilePtr fp = OpenDataFile(fname);
         if (!fp)
             return;
         for (int i = 0; i < ENTRIES; ++i) {

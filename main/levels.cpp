@@ -6,6 +6,7 @@
 #include <string>
 
 #include "main/seed.h"
+#include "platform/files.h"
 #include "platform/output.h"
 
 int levels = 0;
@@ -88,7 +89,7 @@ void CentreTitle(char* field, const char* title)
 void ReadLevels(const char* fname)
 {
     levels = 0;
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fname, "r"), fclose);
+    FilePtr fp = OpenDataFile(fname);
     if (!fp)
         return;
     LineReader in{fp.get()};

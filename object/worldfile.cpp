@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "object/world.h"
+#include "platform/files.h"
 #include "platform/output.h"
 #include "platform/replace_file.h"
 
@@ -230,7 +231,7 @@ void SaveVector(FILE* fp, const CVector& v)
 
 WorldRead ReadWholeFile(const char* fnam)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(fnam, "r"), fclose);
+    FilePtr fp = OpenDataFile(fnam);
     if (!fp)
         return WorldRead::Missing;
     StartReading(fnam);

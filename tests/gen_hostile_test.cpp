@@ -1,6 +1,8 @@
 // Height-transformation files that are not what a course designer writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <string>
 
@@ -98,11 +100,13 @@ TEST_F(GenHostile, WholeGenerationWithExtremeTunables)
     EXPECT_EQ(MapHash(), first);
 }
 
-TEST_F(GenHostile, DirectoryInsteadOfFile)
+TEST_F(GenHostile, DirectoryOrFifoIsRefusedAsMissing)
 {
-    // Opening a directory for reading succeeds on Linux, but reading fails at once.
-    loadheighttrans(dir.path.c_str());
-    EXPECT_EQ(LIGHTREFLECTION, 10);
+    // Neither is read: a directory would read as an empty table and a FIFO would block.
+    EXPECT_EXIT(loadheighttrans(dir.path.c_str()), ::testing::ExitedWithCode(10), "");
+    const std::string fifo = dir.path + "/f.TRN";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(loadheighttrans(fifo.c_str()), ::testing::ExitedWithCode(10), "");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+OpenFailure lastOpenFailure = OpenFailure::None;
+std::string dataDirectory;
+
+FilePtr OpenRegularFile(const char* path)
+{
+    FilePtr none(nullptr, fclose);
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; the type check
+    // then refuses it before anything is read.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        lastOpenFailure = OpenFailure::Missing;
+        return none;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        lastOpenFailure = OpenFailure::NotRegular;
+        return none;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* fp = fdopen(fd, "r");
+    if (!fp) {
+        close(fd);
+        lastOpenFailure = OpenFailure::Missing;
+        return none;
+    }
+    lastOpenFailure = OpenFailure::None;
+    return FilePtr(fp, fclose);
+}
+
+FilePtr OpenDataFile(const char* name)
+{
+    FilePtr fp = OpenRegularFile(name);
+    // Only a name the game directory lacks falls through to the shipped data: a FIFO or a
+    // directory planted there is refused, not hidden behind the installed file.
+    if (fp || lastOpenFailure != OpenFailure::Missing || dataDirectory.empty() || name[0] == '/')
+        return fp;
+    const std::string installed = dataDirectory + "/" + name;
+    return OpenRegularFile(installed.c_str());
+}
