@@ -10,7 +10,7 @@
 #include "object/player.h"
 #include "object/world.h"
 #include "platform/output.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "vga/vga.h"
 #include "voxel/map.h"
 

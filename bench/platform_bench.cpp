@@ -7,7 +7,7 @@
 #include "vga/vga.h"
 
 #ifdef KALVEN_HAVE_SDL
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #endif
 
 namespace {
@@ -42,7 +42,7 @@ BENCHMARK(BM_PageToRgb);
 void BM_Present(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SdlPlatform platform{SdlOptions{}};
+    SdlPlatform platform{COptions{}};
     if (!platform.Ok()) {
         state.SkipWithError("SDL video could not start");
         return;

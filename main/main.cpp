@@ -1,7 +1,8 @@
-// The game program: the SDL window, then the main cycle in the current directory.
+// The game program: the options, the SDL window, then the main cycle in the current
+// directory.
 #include "main/game.h"
-#include "platform/sdl_options.h"
-#include "platform/sdl_platform.h"
+#include "main/options.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/selfcheck.h"
 
 #ifndef KALVEN_VERSION
@@ -10,15 +11,17 @@
 
 int main(int argc, char** argv)
 {
-    SdlOptions options;
-    const int status = ParseSdlOptions(argc, argv, options, KALVEN_VERSION);
+    const int status = ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
     if (status >= 0)
         return status;
-    SdlPlatform platform(options);
+    // The settings file of the game directory, then the command line again over it.
+    ReadSettings(SETTINGS_FILE, gameOptions);
+    ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
+    SdlPlatform platform(gameOptions);
     if (!platform.Ok())
         return 1;
     pPlatform = &platform;
-    const int result = options.platformCheck ? RunPlatformCheck() : RunGame();
+    const int result = gameOptions.platformCheck ? RunPlatformCheck() : RunGame();
     platform.Shutdown();
     pPlatform = nullptr;
     return result;

@@ -15,7 +15,7 @@
 #include "main/game.h"
 #include "main/globals.h"
 #include "object/world.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 
 namespace game_test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/recording.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "vga/vga.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pit_clock.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "platform/screen_image.h"
 #include "vga/vga.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/output.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "vga/vga.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "timer/timer.h"
 
 namespace {

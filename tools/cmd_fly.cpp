@@ -9,7 +9,7 @@
 #include "timer/timer.h"
 #include "tools/args.h"
 #include "tools/autopilot.h"
-#include "platform/scripted_platform.h"
+#include "platform/scripted/scripted_platform.h"
 #include "tools/course.h"
 #include "tools/tool.h"
 #include "vga/vga.h"

@@ -8,7 +8,7 @@
 
 #include "platform/font.h"
 #include "platform/screen_image.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "tools/png.h"
 #include "vga/vga.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 
@@ -41,7 +41,7 @@ int WindowScale(int asked)
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const SdlOptions& options)
+SdlPlatform::SdlPlatform(const COptions& options)
     : m_pixels(static_cast<size_t>(TEXT_PIXEL_WIDTH) * TEXT_PIXEL_HEIGHT)
 {
     static bool atExitInstalled = false;

@@ -10,7 +10,7 @@
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/recording.h"
-#include "platform/sdl_options.h"
+#include "main/options.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -20,7 +20,7 @@ class SdlPlatform : public CPlatform {
 public:
     // Called by main: starts SDL and opens the window on the text screen. Ok() is false
     // (after a message on stderr) when that failed.
-    explicit SdlPlatform(const SdlOptions& options);
+    explicit SdlPlatform(const COptions& options);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

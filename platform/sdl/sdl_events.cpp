@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/keymap.h"
-#include "platform/sdl_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace {
 constexpr uint32_t IDLE_WAIT_MS = 10;  // longest sleep between two looks at the screen

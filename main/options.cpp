@@ -1,0 +1,212 @@
+#include "main/options.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+
+COptions gameOptions;
+
+namespace {
+
+constexpr int MAX_SCALE = 16;
+constexpr int MAX_SETTINGS_LINES = 1000;
+
+// A whole number from lo to hi, all of the text.
+bool ParseInt(const char* v, int lo, int hi, int& out)
+{
+    if (*v == '\0')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = strtol(v, &end, 10);
+    if (errno != 0 || *end != '\0' || n < lo || n > hi)
+        return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+// A settings file's yes/no; the command line gives a flag without a value, as "1".
+bool ParseBool(const char* v, bool& out)
+{
+    for (const char* yes : {"1", "yes", "true", "on"})
+        if (strcmp(v, yes) == 0)
+            return out = true;
+    for (const char* no : {"0", "no", "false", "off"})
+        if (strcmp(v, no) == 0) {
+            out = false;
+            return true;
+        }
+    return false;
+}
+
+// One option. A parse function returns null when it took the value, else what the
+// value must be ("a whole number from 1 to 16").
+struct OptionSpec {
+    const char* name;      // "--NAME" on the command line, "NAME =" in the settings file
+    const char* arg;       // the value's name in the help ("N"), null for a flag
+    bool inSettings;       // may be set in the settings file
+    const char* help;
+    const char* (*parse)(COptions& o, const char* value);
+};
+
+const std::array<OptionSpec, 4> OPTIONS{{
+    {"fullscreen", nullptr, true, "start on the whole screen",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
+     }},
+    {"scale", "N", true, "a window of 320N x 240N pixels, N from 1 to 16 (default 4: 1280 x 960)",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseInt(v, 1, MAX_SCALE, o.scale) ? nullptr : "a whole number from 1 to 16";
+     }},
+    {"record", "FILE", false, "write the session's keys and clock readings to FILE, for replays",
+     [](COptions& o, const char* v) -> const char* {
+         if (*v == '\0')
+             return "a file name";
+         o.recordPath = v;
+         return nullptr;
+     }},
+    {"platform-check", nullptr, false, "show a check screen of the window, keys and joystick instead",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseBool(v, o.platformCheck) ? nullptr : "yes or no";
+     }},
+}};
+
+const OptionSpec* FindOption(const char* name, size_t len)
+{
+    for (const OptionSpec& spec : OPTIONS)
+        if (strlen(spec.name) == len && strncmp(spec.name, name, len) == 0)
+            return &spec;
+    return nullptr;
+}
+
+void PrintHelp()
+{
+    fputs("Usage: kalven [OPTION]...\n"
+          "Plays in the current directory (courses, colours, shapes and hall of fame files).\n\n",
+          stdout);
+    for (const OptionSpec& spec : OPTIONS) {
+        char left[40];
+        snprintf(left, sizeof left, "--%s%s%s", spec.name, spec.arg ? " " : "", spec.arg ? spec.arg : "");
+        printf("  %-20s %s\n", left, spec.help);
+    }
+    printf("  %-20s %s\n  %-20s %s\n", "--help", "show this and exit", "--version",
+           "show the version and exit");
+    printf("\nThe settings file %s in the game directory may set the same options as\n"
+           "\"name = value\" lines (flags as yes or no):", SETTINGS_FILE);
+    for (const OptionSpec& spec : OPTIONS)
+        if (spec.inSettings)
+            printf(" %s", spec.name);
+    fputs(".\nOptions on the command line win over the file.\n"
+          "\nIn the window: Alt+Enter or F11 toggles full screen, F12 saves a screenshot\n"
+          "(kalven-0001.png, kalven-0002.png, ...) in the current directory.\n",
+          stdout);
+}
+
+// Trims blanks at both ends, in place.
+char* Trim(char* s)
+{
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    char* end = s + strlen(s);
+    while (end > s && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r' || end[-1] == '\n'))
+        --end;
+    *end = '\0';
+    return s;
+}
+
+}  // namespace
+
+int ParseOptions(int argc, char** argv, COptions& options, const char* version)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            PrintHelp();
+            return 0;
+        }
+        if (strcmp(arg, "--version") == 0) {
+            printf("kalven %s\n", version);
+            return 0;
+        }
+        const char* eq = strncmp(arg, "--", 2) == 0 ? strchr(arg + 2, '=') : nullptr;
+        const OptionSpec* spec =
+            strncmp(arg, "--", 2) == 0 ? FindOption(arg + 2, eq ? eq - arg - 2 : strlen(arg + 2)) : nullptr;
+        if (!spec) {
+            fprintf(stderr, "kalven: unknown argument '%s' (try --help)\n", arg);
+            return 2;
+        }
+        const char* value = "1";
+        if (spec->arg) {
+            value = eq ? eq + 1 : (i + 1 < argc ? argv[++i] : nullptr);
+        } else if (eq) {
+            value = nullptr;  // a flag takes no value on the command line
+        }
+        if (!value && !spec->arg) {
+            fprintf(stderr, "kalven: --%s takes no value\n", spec->name);
+            return 2;
+        }
+        COptions scratch;  // a missing value gets the message of an empty one
+        if (const char* problem = value ? spec->parse(options, value) : spec->parse(scratch, "")) {
+            fprintf(stderr, "kalven: --%s needs %s\n", spec->name, problem);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+int ReadSettings(const char* path, COptions& options)
+{
+    FilePtr fp = OpenRegularFile(path);
+    if (!fp)
+        return 0;
+    int reports = 0;
+    char line[512];
+    for (int lineNo = 1; fgets(line, sizeof line, fp.get()); ++lineNo) {
+        if (lineNo > MAX_SETTINGS_LINES) {
+            fprintf(stderr, "%s:%d: more than %d lines, the rest ignored\n", path, lineNo, MAX_SETTINGS_LINES);
+            return reports + 1;
+        }
+        const bool whole = strchr(line, '\n') || feof(fp.get());
+        if (!whole) {
+            // The rest of an over-long line is skipped with it.
+            int c;
+            while ((c = fgetc(fp.get())) != EOF && c != '\n') {
+            }
+            fprintf(stderr, "%s:%d: line too long, ignored\n", path, lineNo);
+            ++reports;
+            continue;
+        }
+        if (char* hash = strchr(line, '#'))
+            *hash = '\0';
+        char* text = Trim(line);
+        if (*text == '\0')
+            continue;
+        char* eq = strchr(text, '=');
+        if (!eq) {
+            fprintf(stderr, "%s:%d: not a \"key = value\" line, ignored\n", path, lineNo);
+            ++reports;
+            continue;
+        }
+        *eq = '\0';
+        const char* key = Trim(text);
+        const char* value = Trim(eq + 1);
+        const OptionSpec* spec = FindOption(key, strlen(key));
+        if (!spec || !spec->inSettings) {
+            fprintf(stderr, "%s:%d: unknown key '%s', ignored\n", path, lineNo, key);
+            ++reports;
+            continue;
+        }
+        COptions trial = options;  // a bad value leaves the option as it was
+        if (const char* problem = spec->parse(trial, value)) {
+            fprintf(stderr, "%s:%d: %s needs %s, not '%s'; ignored\n", path, lineNo, key, problem, value);
+            ++reports;
+            continue;
+        }
+        options = trial;
+    }
+    return reports;
+}

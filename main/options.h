@@ -1,0 +1,32 @@
+// The game's options: the command line and the settings file "kalven.cfg" of the game
+// directory read through one table, so every option can be given either way
+// ("--scale 2" on the command line, "scale = 2" in the file). With no option and no file
+// the game plays in the current directory exactly as it always did; every option only
+// adds something. The command line wins over the file.
+#pragma once
+
+#include <string>
+
+struct COptions {
+    bool fullscreen = false;     // fullscreen: start on the whole desktop
+    int scale = 0;               // scale N: a 320N x 240N window; 0: 4 (1280 x 960) or what fits
+    std::string recordPath;      // record FILE: write the session for replays; empty: none
+    bool platformCheck = false;  // platform-check: the window and key check of the tests
+};
+
+// The options of this run: set by main, read by the backends and the game.
+extern COptions gameOptions;
+
+// The settings file, looked for in the game directory.
+inline constexpr const char* SETTINGS_FILE = "kalven.cfg";
+
+// Called by main before anything else: reads argv into options. Returns -1 to go on, or
+// the status to exit with at once: 0 after --help or --version (printed on stdout), 2 on
+// a bad argument (one line on stderr naming it).
+int ParseOptions(int argc, char** argv, COptions& options, const char* version);
+
+// Called by main in the game directory, before the command line is applied again over it:
+// reads "key = value" lines of a settings file into options. A missing file is no error.
+// Blank lines and lines from '#' on are ignored; unknown keys and bad values are reported
+// on stderr as "FILE:LINE: ..." and otherwise ignored. Returns the number of such reports.
+int ReadSettings(const char* path, COptions& options);
