@@ -58,10 +58,8 @@ void InitLandscapeGlobals(long scr_width)
     ConsolePrintf("Calculating depth table\n");
     for (int a = 0; a < ANGLE_UNITS; ++a) {
         depth_tab[a] = static_cast<int16_t>(DEPTH_LENGTH / dist_tab[a] + DEPTH_LENGTH / QuarterOn(a));
-        if (depth_tab[a] > MAX_DEPTH) {
-            ConsolePrintf("MAX_DEPTH too short!");
-            std::exit(1);
-        }
+        if (depth_tab[a] > MAX_DEPTH)
+            FatalExit(1, "MAX_DEPTH too short!");
     }
 
     for (int x = 0; x < 320; ++x)
