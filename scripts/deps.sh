@@ -12,7 +12,7 @@ fi
 if [ "${1:-play}" = "test" ]; then
   # The package test checks the package (lintian) and its metainfo (appstream).
   packages+=(lintian appstream)
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
   packages+=(clang libclang-rt-14-dev)
 fi
