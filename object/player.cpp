@@ -157,9 +157,7 @@ void CPlayer::Move()
         m_vVelocity.Z = 0.0f;
     }
 
-    const long mx = static_cast<long>(m_vPosition.X * 64.0);
-    const long my = static_cast<long>(m_vPosition.Y * 64.0);
-    const float mh = static_cast<float>(GetMapHeight(mx, my) / 1024.0);
+    const float mh = static_cast<float>(GetGroundCell(m_vPosition.X, m_vPosition.Y) / 1024.0);
     if (mh > m_vPosition.Z) {
         m_vPosition.Z = mh + 0.5f;
         if (m_vVelocity.Z < 0.0f)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
 if [ "${1:-play}" = "test" ]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
   packages+=(clang libclang-rt-14-dev)
 fi

@@ -12,3 +12,8 @@ long GetMapHeight(long x, long y)
     const long index = (y >> 6) * MAP_SIZE + (x >> 6);
     return map[static_cast<uint32_t>(index) & MAP_MASK];
 }
+
+long GetGroundCell(double x, double y)
+{
+    return GetMapHeight(static_cast<long>(x * 64.0), static_cast<long>(y * 64.0));
+}

@@ -38,6 +38,10 @@ constexpr uint16_t PackCell(int height, int lightLevel, int vegClass)
 // The packed cell at fixed-point map coordinates (64 per cell), the shade code included.
 // Called by the flight loop and the flight model; divide by 1024.0 for world units.
 long GetMapHeight(long x, long y);
+// The packed cell under world point (x, y): map coordinates trunc(64 x) and trunc(64 y),
+// converted toward zero in double precision. Called by the flight model for the ground
+// under the glider and by the designer's tool, so both read the ground alike.
+long GetGroundCell(double x, double y);
 
 // The depth buffer in the storage of `light`: pixel column x holds its 200 rows from the
 // top row down, so the entry k rows above the bottom is ZBufBottom(x)[-k].
