@@ -14,6 +14,8 @@ struct COptions {
     bool platformCheck = false;  // platform-check: the window and key check of the tests
     std::string gameDir;         // game-dir DIR: play in DIR; empty: chosen as platform/game_dir.h says
     std::string dataDir;         // data-dir DIR: the shipped data; empty: the installed data, if any
+    int detail = 1;              // detail N: flights drawn at 320N x 200N; 1 is the original
+    int viewDistance = 150;      // view-distance CELLS: how far detail 2 and up look; 150 as the original
 };
 
 // The options of this run: set by main, read by the backends and the game.
