@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/platform.h"
+
 CReplaceFile::CReplaceFile(const std::string& path) : m_path(path)
 {
     std::vector<char> name(path.begin(), path.end());
@@ -40,8 +42,11 @@ bool CReplaceFile::Commit()
     bool ok = !ferror(m_fp) && fflush(m_fp) == 0 && fsync(fileno(m_fp)) == 0;
     ok = (fclose(m_fp) == 0) && ok;
     m_fp = nullptr;
-    if (ok && rename(m_tmpPath.c_str(), m_path.c_str()) == 0)
+    if (ok && rename(m_tmpPath.c_str(), m_path.c_str()) == 0) {
+        if (pPlatform)
+            pPlatform->FileWritten(m_path.c_str());
         return true;
+    }
     unlink(m_tmpPath.c_str());
     return false;
 }
