@@ -57,7 +57,15 @@ void loadheighttrans(const char* fname)
     bool havePrevious = false;
     int32_t p = 0, q = 0;  // the previous control point
     int32_t raw, fin;
+    int points = 0;
     while (in.Read(raw) && in.Read(fin)) {
+        // A step up interpolates up to 1023 entries: a table of 1024 needs nothing like
+        // this many points.
+        if (++points > MAX_CONTROL_POINTS) {
+            ConsolePrintf("%.200s: more than %d control points, the rest ignored\n", fname,
+                          MAX_CONTROL_POINTS);
+            break;
+        }
         raw = std::clamp(raw, 0, 1023);
         if (!havePrevious) {
             htab[0] = static_cast<int16_t>(fin);

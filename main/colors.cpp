@@ -1,5 +1,6 @@
 #include "main/colors.h"
 #include "platform/files.h"
+#include "platform/output.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,6 +56,7 @@ void readcolors(const char* fname)
         return;
     char line[100];
     int previous = -1;  // no previous entry at the start of each file
+    int entries = 0;
     while (fgets(line, sizeof line, fp.get())) {
         if (std::strlen(line) < 4)
             continue;
@@ -62,6 +64,11 @@ void readcolors(const char* fname)
         long n, r, g, b;
         if (!ParseEntry(interpolate ? line + 1 : line, n, r, g, b) || n < 0 || n > 255)
             continue;  // a line that is not a whole entry changes nothing
+        // Each '>' entry may fill 254 others: a table of 256 needs nothing like this many.
+        if (++entries > MAX_COLOR_ENTRIES) {
+            ConsolePrintf("%.200s: more than %d entries, the rest ignored\n", fname, MAX_COLOR_ENTRIES);
+            return;
+        }
         auto& entry = colors[n];
         entry[1] = static_cast<uint8_t>(r);
         entry[2] = static_cast<uint8_t>(g);

@@ -9,4 +9,6 @@ extern std::array<std::array<uint8_t, 4>, 256> colors;
 
 // Reads a colour file over the current table; a missing file changes nothing.
 // Lines "N:R,G,B" set entry N; ">N:R,G,B" also interpolates from the previous line's entry.
+// Reading stops with a message after MAX_COLOR_ENTRIES entries.
+constexpr int MAX_COLOR_ENTRIES = 65536;
 void readcolors(const char* fname);

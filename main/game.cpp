@@ -14,11 +14,13 @@
 #include "main/highscores.h"
 #include "main/levels.h"
 #include "main/menu.h"
+#include "main/options.h"
 #include "object/world.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
 #include "timer/timer.h"
 #include "vga/vga.h"
+#include "voxel/detail_render.h"
 #include "voxel/palette.h"
 #include "voxel/tables.h"
 
@@ -70,6 +72,7 @@ void StartFlight()
         generate(fname, playlevelrandom);
         oldlevelname = playlevelname;
     }
+    SetDetail(gameOptions.detail, gameOptions.viewDistance);  // before the pages are cleared
     InitVga();
     SetAllColors();
     SetColor(255, 30, 65, 110);  // the sky, whatever the colour files say

@@ -38,19 +38,18 @@ std::string HallOfFameScreen()
 }
 
 // Reads one whole line into buf (size bytes), keeping its first size - 1 characters and
-// skipping the rest, so that an over-long line never spills into the next record.
+// skipping the rest, so that an over-long line never spills into the next record. Bytes
+// are counted, not strings: a NUL inside a line cuts only that line's text short.
 // False at the end of the file.
 bool ReadWholeLine(FILE* fp, char* buf, int size)
 {
-    if (!fgets(buf, size, fp))
-        return false;
-    size_t len = std::strlen(buf);
-    if (len > 0 && buf[len - 1] == '\n')
-        return true;
+    int len = 0;
     int c;
-    while ((c = fgetc(fp)) != EOF && c != '\n') {
-    }
-    return true;
+    while ((c = getc(fp)) != EOF && c != '\n')
+        if (len < size - 1)
+            buf[len++] = static_cast<char>(c);
+    buf[len] = '\0';
+    return c == '\n' || len > 0;
 }
 
 struct Table {

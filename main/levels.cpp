@@ -96,7 +96,9 @@ void ReadLevels(const char* fname)
     char name[20];
     char title[50];
     char seed[20];
-    while (levels < MAXLEVELS) {
+    // A refused record takes its place among the MAXLEVELS read, as any record does: a
+    // list of endless refusals ends like a list of endless courses.
+    for (int record = 0; record < MAXLEVELS; ++record) {
         const int nameline = in.line;
         // An incomplete last record is dropped.
         if (!in.Read(name, sizeof name) || !in.Read(title, sizeof title) ||

@@ -18,6 +18,6 @@ extern std::array<uint32_t, MAXLEVELS> levrandom;   // terrain seed of each cour
 int shorten(char* s);
 
 // Called by InitializeGame with "levels": levels = 0, then the records of the file, if
-// it opens, up to MAXLEVELS courses. A record whose file name would reach outside the
-// game directory is skipped with a line on standard output.
+// it opens, of its first MAXLEVELS records. A record whose file name would reach outside
+// the game directory is skipped with a line on standard output.
 void ReadLevels(const char* fname);

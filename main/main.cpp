@@ -1,12 +1,19 @@
-// The game program: the options, the SDL window, then the main cycle in the current
-// directory.
+// The game program: the options, the game directory, the SDL window, then the main cycle.
+#include <cstdio>
+#include <string>
+
 #include "main/game.h"
 #include "main/options.h"
+#include "platform/game_dir.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/selfcheck.h"
 
 #ifndef KALVEN_VERSION
 #define KALVEN_VERSION "0"
+#endif
+// Where the installed program finds the installed data, from its own directory.
+#ifndef KALVEN_DATA_RELATIVE
+#define KALVEN_DATA_RELATIVE "../share/kalven"
 #endif
 
 int main(int argc, char** argv)
@@ -14,9 +21,28 @@ int main(int argc, char** argv)
     const int status = ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
     if (status >= 0)
         return status;
+    CGamePlace place;
+    std::string problem;
+    if (!ChooseGamePlace(gameOptions.gameDir, gameOptions.dataDir, InstalledDataDirectory(KALVEN_DATA_RELATIVE),
+                         place, problem)) {
+        fprintf(stderr, "kalven: %s\n", problem.c_str());
+        return 1;
+    }
     // The settings file of the game directory, then the command line again over it.
-    ReadSettings(SETTINGS_FILE, gameOptions);
+    const std::string settings = place.game.empty() ? SETTINGS_FILE : place.game + "/" + SETTINGS_FILE;
+    ReadSettings(settings.c_str(), gameOptions);
     ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
+    // A file named on the command line counts from where the game was started.
+    gameOptions.recordPath = AbsolutePath(gameOptions.recordPath);
+    if (!EnterGameDirectory(place, problem)) {
+        fprintf(stderr, "kalven: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!place.game.empty()) {
+        printf("Game directory: %s\n", gameDirectory.c_str());
+        fflush(stdout);
+    }
+
     SdlPlatform platform(gameOptions);
     if (!platform.Ok())
         return 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "voxel/detail_tables.h"
 
 COptions gameOptions;
 
@@ -43,6 +44,15 @@ bool ParseBool(const char* v, bool& out)
     return false;
 }
 
+// A file or directory name, any but the empty one.
+const char* TakePath(const char* v, std::string& out)
+{
+    if (*v == '\0')
+        return "a file name";
+    out = v;
+    return nullptr;
+}
+
 // One option. A parse function returns null when it took the value, else what the
 // value must be ("a whole number from 1 to 16").
 struct OptionSpec {
@@ -53,7 +63,7 @@ struct OptionSpec {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionSpec, 4> OPTIONS{{
+const std::array<OptionSpec, 8> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -64,14 +74,28 @@ const std::array<OptionSpec, 4> OPTIONS{{
      }},
     {"record", "FILE", false, "write the session's keys and clock readings to FILE, for replays",
      [](COptions& o, const char* v) -> const char* {
-         if (*v == '\0')
-             return "a file name";
-         o.recordPath = v;
-         return nullptr;
+         return TakePath(v, o.recordPath);
      }},
+    {"game-dir", "DIR", false, "play in DIR (made if missing), with the installed courses behind it",
+     [](COptions& o, const char* v) -> const char* { return TakePath(v, o.gameDir); }},
+    {"data-dir", "DIR", false, "read the courses and files that the game directory lacks from DIR",
+     [](COptions& o, const char* v) -> const char* { return TakePath(v, o.dataDir); }},
     {"platform-check", nullptr, false, "show a check screen of the window, keys and joystick instead",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.platformCheck) ? nullptr : "yes or no";
+     }},
+    {"detail", "N", true, "draw flights at N times the resolution, N = 1, 2, 4 or 8 (default 1: 320 x 200)",
+     [](COptions& o, const char* v) -> const char* {
+         int n = 0;
+         if (!ParseInt(v, 1, MAX_DETAIL, n) || (n & (n - 1)) != 0)
+             return "1, 2, 4 or 8";
+         o.detail = n;
+         return nullptr;
+     }},
+    {"view-distance", "CELLS", true, "from detail 2 on, see CELLS world units far, 150 to 400 (default 150)",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseInt(v, VIEW_DISTANCE, MAX_VIEW_DISTANCE, o.viewDistance) ? nullptr
+                                                                              : "a whole number from 150 to 400";
      }},
 }};
 
@@ -86,7 +110,11 @@ const OptionSpec* FindOption(const char* name, size_t len)
 void PrintHelp()
 {
     fputs("Usage: kalven [OPTION]...\n"
-          "Plays in the current directory (courses, colours, shapes and hall of fame files).\n\n",
+          "Started in a directory that holds a course list \"levels\", plays there (courses,\n"
+          "colours, shapes and hall of fame files). Installed and started anywhere else, plays\n"
+          "in the game directory ${XDG_DATA_HOME:-~/.local/share}/kalven, which keeps the\n"
+          "player's hall of fame files, edited courses and settings; every file it lacks is\n"
+          "read from the installed courses.\n\n",
           stdout);
     for (const OptionSpec& spec : OPTIONS) {
         char left[40];
@@ -102,7 +130,7 @@ void PrintHelp()
             printf(" %s", spec.name);
     fputs(".\nOptions on the command line win over the file.\n"
           "\nIn the window: Alt+Enter or F11 toggles full screen, F12 saves a screenshot\n"
-          "(kalven-0001.png, kalven-0002.png, ...) in the current directory.\n",
+          "(kalven-0001.png, kalven-0002.png, ...) in the game directory.\n",
           stdout);
 }
 

@@ -48,8 +48,8 @@ ReadResult CObject::Read(FILE* fp)
     } else if ((brep = GetBRep(name.data()))) {
         m_pCurLook = brep->m_pLookList;
     } else {
-        ConsolePrintf("Unknown BREP: %s\n", name.data());
-        ++readRefusals;
+        if (CountRefusal())
+            ConsolePrintf("Unknown BREP: %s\n", name.data());
         keep = false;  // without a shape it could be neither drawn nor saved
     }
     for (CVector* v : {&m_vPosition, &m_mSystem.c1, &m_mSystem.c2, &m_mSystem.c3}) {

@@ -153,15 +153,26 @@ NameScan ScanName(const char* s, const char* prefix, std::array<char, 100>& name
     return NameScan::Set;
 }
 
+bool CountRefusal()
+{
+    // A file of nothing but bad lines would otherwise print for minutes.
+    if (++readRefusals <= MAX_REFUSAL_LINES)
+        return true;
+    if (readRefusals == MAX_REFUSAL_LINES + 1)
+        ConsolePrintf("%s: more problems, not shown\n", readFileName);
+    return false;
+}
+
 void RefuseAt(int32_t lineNo, const char* fmt, ...)
 {
     char text[256];
+    if (!CountRefusal())
+        return;
     va_list ap;
     va_start(ap, fmt);
     vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
     ConsolePrintf("%s:%d: %s\n", readFileName, lineNo, text);
-    ++readRefusals;
 }
 
 void StartReading(const char* fnam)

@@ -80,7 +80,12 @@ extern int32_t readLineNumber;
 void StartReading(const char* fnam);
 // Messages printed while reading the current file (refusals and unknown shapes).
 extern int32_t readRefusals;
-// Called by the readers when they leave something out: "FILE:LINE: message\n".
+// Called by the readers when they leave something out: "FILE:LINE: message\n" for the
+// first MAX_REFUSAL_LINES of a file, then one line that more were left out.
+constexpr int32_t MAX_REFUSAL_LINES = 100;
+// Called by RefuseAt and by readers printing their own message: counts one refusal;
+// false (print nothing) past MAX_REFUSAL_LINES.
+bool CountRefusal();
 void RefuseAt(int32_t lineNo, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // Like sscanf(s, "PREFIX%d,%d,..."): the prefix from the first character, each number

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/output.h"
+
 OpenFailure lastOpenFailure = OpenFailure::None;
 std::string dataDirectory;
 
@@ -21,6 +23,11 @@ FilePtr OpenRegularFile(const char* path)
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         lastOpenFailure = OpenFailure::NotRegular;
+        return none;
+    }
+    if (st.st_size > MAX_DATA_FILE_BYTES) {
+        close(fd);
+        lastOpenFailure = OpenFailure::TooLarge;
         return none;
     }
     const int flags = fcntl(fd, F_GETFL);
@@ -41,8 +48,11 @@ FilePtr OpenDataFile(const char* name)
     FilePtr fp = OpenRegularFile(name);
     // Only a name the game directory lacks falls through to the shipped data: a FIFO or a
     // directory planted there is refused, not hidden behind the installed file.
-    if (fp || lastOpenFailure != OpenFailure::Missing || dataDirectory.empty() || name[0] == '/')
-        return fp;
-    const std::string installed = dataDirectory + "/" + name;
-    return OpenRegularFile(installed.c_str());
+    if (!fp && lastOpenFailure == OpenFailure::Missing && !dataDirectory.empty() && name[0] != '/') {
+        const std::string installed = dataDirectory + "/" + name;
+        fp = OpenRegularFile(installed.c_str());
+    }
+    if (!fp && lastOpenFailure == OpenFailure::TooLarge)
+        ConsolePrintf("%.200s: larger than %lld MB, not read\n", name, MAX_DATA_FILE_BYTES >> 20);
+    return fp;
 }

@@ -11,17 +11,23 @@
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 // Why the last OpenDataFile or OpenRegularFile returned null.
-enum class OpenFailure { None, Missing, NotRegular };
+enum class OpenFailure { None, Missing, NotRegular, TooLarge };
 extern OpenFailure lastOpenFailure;
+
+// The largest data file any reader takes: far above every course the editor can make,
+// far below what would keep a reader busy for long.
+constexpr long long MAX_DATA_FILE_BYTES = 64LL << 20;
 
 // Set by main for an installed game: where the shipped data lives. Empty: none.
 extern std::string dataDirectory;
 
 // Called by every reader of a game data file (levels, shapes, colours, TRN, high scores):
 // the file for reading in the game directory, else in dataDirectory; null (as if missing)
-// when neither holds a regular file of that name.
+// when neither holds a regular file of that name. A file above MAX_DATA_FILE_BYTES is
+// not read either, and a line says so.
 FilePtr OpenDataFile(const char* name);
 
 // Called by the tool and by OpenDataFile: exactly this path, for reading, if it is a
-// regular file; null otherwise, with lastOpenFailure saying why.
+// regular file of at most MAX_DATA_FILE_BYTES; null otherwise, with lastOpenFailure
+// saying why.
 FilePtr OpenRegularFile(const char* path);

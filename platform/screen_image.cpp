@@ -16,10 +16,12 @@ void PageToRgb(int page, uint32_t* out)
         const auto& e = vgaPalette[i];
         lut[i] = uint32_t{Expand6(e[0])} << 16 | uint32_t{Expand6(e[1])} << 8 | Expand6(e[2]);
     }
-    std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> indices;
-    ReadPageLinear(page, indices.data());
-    for (size_t i = 0; i < indices.size(); ++i)
-        out[i] = lut[indices[i]];
+    ReadPageRgb(page, lut, out);
+}
+
+ImageSize PageImageSize()
+{
+    return {PageWidth(), PageHeight()};
 }
 
 CursorLines CursorScanLines(int start, int end)

@@ -28,7 +28,13 @@ constexpr uint8_t Expand6(uint8_t v)
     return static_cast<uint8_t>(v << 2 | v >> 4);
 }
 
-// Called by the backends when they present: page (0-3) through vgaPalette, 320 x 200.
+// Called by the backends when they present: page (0-3) through vgaPalette, at the
+// current detail's size (PageImageSize: 320 x 200 at detail 1, 320N x 200N at detail N),
+// which the window shows at 4:3 as it does the original page.
+struct ImageSize {
+    int w = 0, h = 0;
+};
+ImageSize PageImageSize();
 void PageToRgb(int page, uint32_t* out);
 
 // The cursor's scan lines within the 16-line cell; shown false when start > end.

@@ -13,7 +13,7 @@ if [ "${1:-play}" = "test" ]; then
   # The browser build, and a real browser to test it in (driven through npm's playwright-core).
   packages+=("${web[@]}" chromium)
   command -v npm >/dev/null || packages+=(npm)
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
   packages+=(clang libclang-rt-14-dev)
 fi

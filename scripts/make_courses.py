@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
-"""Writes the shipped courses into data/: the course list `levels` and, for every course,
-NAME.TRN (tunables and height curve), NAME.COL (landscape colours) and NAME.OBJ (gates
-and scenery).
+"""Writes courses from their definitions in scripts/courses.py (the shipped six, easiest
+first): for every course NAME.TRN (tunables and height curve), NAME.COL (landscape
+colours) and NAME.OBJ (gates and scenery), into data/ or the directory given with --out.
 
-Gates are placed from a route of waypoints: each gate faces along the route (the bisector
-of the legs before and after it), stands with its opening a chosen clearance above the
-highest ground under it, and its posts reach into the ground. The ground comes from the
-real landscape: the script runs `kalven-tool terrain` on each course.
+The gates are placed by `kalven-tool gates` from each course's route of waypoints, with
+the placement rules of docs/COURSES.md: each gate faces along the route, stands with its
+opening a chosen clearance over the highest ground under it, and its posts reach into
+the ground. The scenery stands on the ground that `kalven-tool ground` reads. Both run
+on the real landscape, generated from the course's seed and height curve.
 
-usage: scripts/make_courses.py [--tool build/kalven-tool] [--verbose]
+The course list `levels` of the output directory is left as it is unless --levels is
+given: then it is rewritten to list exactly the courses written, in the order above.
+The shape library OBJECTS of the output directory is used for the gates (data/OBJECTS
+when it has none); COLORS and OBJECTS are never written.
+
+Exit status 0 when every course was written; 1 when a gate cannot stand where its
+waypoint puts it (that course's NAME.OBJ is then not written).
 """
 import argparse
 import math
 import os
-import struct
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -24,14 +32,6 @@ from courses import COURSES  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 DATA = os.path.join(ROOT, "data")
-
-# The gate shapes of OBJECTS: the opening reaches 4 to each side and 3 up and down from
-# the origin, the posts 4.8 to each side and 30 down.
-OPEN_HALF_W, OPEN_HALF_H, POST_OUT, POST_FOOT = 4.0, 3.0, 4.8, 30.0
-CEILING = 70.0
-HIGHEST_GATE = CEILING - OPEN_HALF_H - 1.0   # the glider must fit in below the ceiling
-
-LEAD, LINE_CLEAR = 15.0, 4.5   # the way in and out of a gate, and its room over the ground
 
 PROBLEMS = []   # gates that cannot stand where their waypoints put them
 VERBOSE = False
@@ -58,119 +58,70 @@ def write_col(path, palette):
         f.write("\n".join(lines) + "\n")
 
 
-class Terrain:
-    """The packed map of a course, looked up as the game does."""
-
-    def __init__(self, tool, trn_path, seed):
-        with tempfile.TemporaryDirectory() as tmp:
-            out = os.path.join(tmp, "map.bin")
-            subprocess.run([tool, "terrain", trn_path, str(seed), "-o", out], check=True,
-                           stdout=subprocess.DEVNULL)
-            with open(out, "rb") as f:
-                self.cells = struct.unpack("<262144H", f.read())
-
-    def ground(self, x, y):
-        mx, my = int(x * 64.0), int(y * 64.0)  # toward zero, as the game converts
-        return self.cells[((my >> 6) * 512 + (mx >> 6)) & 0x3FFFF] / 1024.0
-
-    def highest(self, points):
-        return max(self.ground(x, y) for x, y in points)
-
-    def lowest(self, points):
-        return min(self.ground(x, y) for x, y in points)
+def waypoint_line(wp):
+    """A route entry as a line of a waypoint file: X,Y[,CLEARANCE] [fit=R] [z=Z] [heading=H]."""
+    line = "%r,%r" % (wp["x"], wp["y"])
+    if "clear" in wp:
+        line += ",%r" % wp["clear"]
+    for key in ("fit", "z", "heading"):
+        if key in wp:
+            line += " %s=%r" % (key, wp[key])
+    return line
 
 
-def frange(a, b, step):
-    n = int(round((b - a) / step))
-    return [a + (b - a) * k / n for k in range(n + 1)]
+class Workshop:
+    """A scratch data directory holding one course, where the tool runs on it."""
+
+    def __init__(self, tool, course, trn_path, library):
+        self.tool = tool
+        self.name = course["name"]
+        self.dir = tempfile.mkdtemp(prefix="kalven-course-")
+        shutil.copy(trn_path, os.path.join(self.dir, self.name + ".TRN"))
+        shutil.copy(library, os.path.join(self.dir, "OBJECTS"))
+        with open(os.path.join(self.dir, "levels"), "w") as f:
+            f.write("%s\n%s\n%d\n" % (self.name, course["title"], course["seed"]))
+
+    def close(self):
+        shutil.rmtree(self.dir)
+
+    def run(self, *args):
+        return subprocess.run([self.tool] + list(args), cwd=self.dir, capture_output=True, text=True)
+
+    def gates(self, route):
+        """The gate blocks of the route as `kalven-tool gates` writes them (without EOF),
+        or None after noting its problems."""
+        with open(os.path.join(self.dir, "route.txt"), "w") as f:
+            f.write("".join(waypoint_line(wp) + "\n" for wp in route))
+        r = self.run("gates", self.name, "route.txt", "-o", "gates.OBJ")
+        if VERBOSE:
+            sys.stderr.write(r.stdout)
+        if r.returncode != 0:
+            # Its lines about the gates that could stand are no problem.
+            PROBLEMS.extend("%s: %s" % (self.name, l) for l in (r.stdout + r.stderr).splitlines()
+                            if not l.startswith("gate "))
+            return None
+        with open(os.path.join(self.dir, "gates.OBJ")) as f:
+            text = f.read()
+        assert text.endswith("EOF\n")
+        return text[:-len("EOF\n")].splitlines()
+
+    def ground(self, points):
+        """The ground height at each (x, y), exactly as the flight model reads it."""
+        if not points:
+            return []
+        r = self.run("ground", self.name, *("%r,%r" % p for p in points))
+        if r.returncode != 0:
+            raise SystemExit("kalven-tool ground failed: " + r.stderr.strip())
+        heights = []
+        for line in r.stdout.splitlines():
+            m = re.search(r"final height (\d+), shade (\d+)", line)
+            heights.append((int(m.group(1)) * 64 + int(m.group(2))) / 1024.0)
+        return heights
 
 
-def unit(dx, dy):
-    n = math.hypot(dx, dy)
-    return (dx / n, dy / n)
-
-
-def gate_frame(route, i):
-    """The flight direction through waypoint i: along the bisector of its two legs (the
-    first gate looks back to the start at the origin)."""
-    here = route[i]
-    if "heading" in here:   # angle units: 0 flies toward -Y, 640 toward +X
-        a = here["heading"] * 2 * math.pi / 2560
-        return (math.sin(a), -math.cos(a))
-    prev = route[i - 1] if i > 0 else {"x": 0.0, "y": 0.0}
-    d_in = unit(here["x"] - prev["x"], here["y"] - prev["y"])
-    if i + 1 < len(route):
-        nxt = route[i + 1]
-        d_out = unit(nxt["x"] - here["x"], nxt["y"] - here["y"])
-        return unit(d_in[0] + d_out[0], d_in[1] + d_out[1])
-    return d_in
-
-
-def span_points(x, y, d):
-    """Ground samples under the opening of a gate at (x, y) flown along d; the posts may
-    stand in rising ground."""
-    c1 = (d[1], -d[0])
-    w = OPEN_HALF_W + 0.2
-    return [(x + s * c1[0] + t * d[0], y + s * c1[1] + t * d[1])
-            for s in frange(-w, w, 0.2) for t in (-0.5, 0.0, 0.5)]
-
-
-def line_points(x, y, d):
-    """Ground samples along the way into and out of a gate: LEAD units before and after
-    it, a unit to each side."""
-    c1 = (d[1], -d[0])
-    return [(x + t * d[0] + s * c1[0], y + t * d[1] + s * c1[1])
-            for t in frange(-LEAD, LEAD, 1.0) for s in (-1.0, 0.0, 1.0)]
-
-
-def needed_height(terrain, wp, x, y, d):
-    """The lowest centre height for a gate: its opening `clear` over the ground under it,
-    and room to fly in and out level (a glider must not meet rising ground right before or
-    behind a gate)."""
-    return max(terrain.highest(span_points(x, y, d)) + OPEN_HALF_H + wp.get("clear", 2.0),
-               terrain.highest(line_points(x, y, d)) + LINE_CLEAR,
-               wp.get("z", 0.0))
-
-
-def fit_gate(terrain, wp, d):
-    """With "fit": r, the gate may move up to r units and turn up to 30 degrees to where
-    it can stand lowest (down into a valley floor, across a canyon)."""
-    r = wp.get("fit", 0)
-    best = (needed_height(terrain, wp, wp["x"], wp["y"], d), 0.0, wp["x"], wp["y"], d)
-    if not r:
-        return best[2:]
-    base = math.atan2(d[1], d[0])
-    for dx in frange(-r, r, 1.0):
-        for dy in frange(-r, r, 1.0):
-            if math.hypot(dx, dy) > r:
-                continue
-            for turn in range(-30, 31, 5):
-                a = base + math.radians(turn)
-                dd = (math.cos(a), math.sin(a))
-                x, y = wp["x"] + dx, wp["y"] + dy
-                cand = (needed_height(terrain, wp, x, y, dd), math.hypot(dx, dy) + abs(turn) / 10, x, y, dd)
-                if cand[:2] < best[:2]:
-                    best = cand
-    return best[2:]
-
-
-def place_gate(terrain, wp, d, name):
-    x, y, d = fit_gate(terrain, wp, d)
-    c2 = (d[0], d[1], 0.0)
-    c1 = (d[1], -d[0], 0.0)        # the model's X axis: to the left of the flight
-    posts = [(x + s * c1[0], y + s * c1[1]) for s in (-POST_OUT, -OPEN_HALF_W, OPEN_HALF_W, POST_OUT)]
-    z = needed_height(terrain, wp, x, y, d)
-    if z > HIGHEST_GATE:
-        PROBLEMS.append("%s at (%g, %g): needs height %.1f, above the ceiling" % (name, x, y, z))
-    if z - POST_FOOT > terrain.lowest(posts):
-        PROBLEMS.append("%s at (%g, %g): posts end %.1f above the ground"
-                        % (name, x, y, z - POST_FOOT - terrain.lowest(posts)))
-    return (x, y, z), c1, c2
-
-
-def scenery(terrain, item):
+def scenery(item, ground):
     x, y = item["x"], item["y"]
-    z = terrain.ground(x, y) + item.get("above", 0.0)
+    z = ground + item.get("above", 0.0)
     a = item.get("turn", 0.0) * 2 * math.pi / 2560
     c1 = (-math.cos(a), -math.sin(a), 0.0)
     c2 = (math.sin(a), -math.cos(a), 0.0)
@@ -185,46 +136,65 @@ def object_block(shape, pos, c1, c2):
     return ["OBJECT", "USE:" + shape, vec(pos), vec(c1), vec(c2), vec((0.0, 0.0, 1.0))]
 
 
-def build_course(tool, course):
+def build_course(tool, course, out, library):
     name = course["name"]
-    trn_path = os.path.join(DATA, name + ".TRN")
+    trn_path = os.path.join(out, name + ".TRN")
     write_trn(trn_path, course["trn"])
-    write_col(os.path.join(DATA, name + ".COL"), course["palette"])
-    terrain = Terrain(tool, trn_path, course["seed"])
-    route = course["route"]
-    lines = ["% " + course["title"] + ". Written by scripts/make_courses.py."]
-    for i, wp in enumerate(route):
-        number = i + 1
-        last = number == len(route)
-        shape = ("finish%d" if last else "gate%d") % number
-        pos, c1, c2 = place_gate(terrain, wp, gate_frame(route, i), "%s gate %d" % (name, number))
-        lines.append("%% gate %d" % number)
-        if VERBOSE:
-            print("  gate %2d at %7.1f %7.1f %5.1f" % ((number,) + pos), file=sys.stderr)
-        lines += object_block(shape, pos, c1, c2)
-    for item in course.get("scenery", []):
-        lines += object_block(item["shape"], *scenery(terrain, item))
+    write_col(os.path.join(out, name + ".COL"), course["palette"])
+    shop = Workshop(tool, course, trn_path, library)
+    try:
+        gates = shop.gates(course["route"])
+        items = course.get("scenery", [])
+        heights = shop.ground([(0.0, 0.0)] + [(item["x"], item["y"]) for item in items])
+    finally:
+        shop.close()
+    if gates is None:
+        return
+    lines = ["% " + course["title"] + ". Written by scripts/make_courses.py."] + gates
+    for item, ground in zip(items, heights[1:]):
+        lines += object_block(item["shape"], *scenery(item, ground))
     lines.append("EOF")
-    with open(os.path.join(DATA, name + ".OBJ"), "w") as f:
+    with open(os.path.join(out, name + ".OBJ"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    start = terrain.ground(0.0, 0.0) + 10.0
-    print("%-8s seed %-10d %2d gates, start at height %.1f" % (name, course["seed"], len(route), start),
-          file=sys.stderr)
+    print("%-8s seed %-10d %2d gates, start at height %.1f" % (name, course["seed"], len(course["route"]),
+                                                               heights[0] + 10.0), file=sys.stderr)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--tool", default=os.path.join(ROOT, "build", "kalven-tool"))
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tool", default=os.path.join(ROOT, "build", "kalven-tool"),
+                        help="the kalven-tool program to run (default: build/kalven-tool)")
+    parser.add_argument("--out", default=DATA, metavar="DIR",
+                        help="the directory to write the courses into (default: data/)")
+    parser.add_argument("--course", action="append", metavar="NAME",
+                        help="write only this course (may be given more than once)")
+    parser.add_argument("--levels", action="store_true",
+                        help="also rewrite DIR/levels to list exactly the courses written")
     parser.add_argument("--verbose", action="store_true", help="print where every gate went")
     args = parser.parse_args()
     global VERBOSE
     VERBOSE = args.verbose
-    levels = []
-    for course in COURSES:
-        build_course(args.tool, course)
-        levels += [course["name"], course["title"], str(course["seed"])]
-    with open(os.path.join(DATA, "levels"), "w") as f:
-        f.write("\n".join(levels) + "\n")
+    known = [c["name"] for c in COURSES]
+    for name in args.course or []:
+        if name not in known:
+            parser.error("no course %s in scripts/courses.py (there are %s)" % (name, ", ".join(known)))
+    if not os.path.isdir(args.out):
+        parser.error("--out %s is no directory" % args.out)
+    if not os.access(args.tool, os.X_OK):
+        parser.error("no kalven-tool at %s (build it, or give --tool)" % args.tool)
+    args.tool = os.path.abspath(args.tool)   # it runs in a scratch directory
+    library = os.path.join(args.out, "OBJECTS")
+    if not os.path.isfile(library):
+        library = os.path.join(DATA, "OBJECTS")
+    chosen = [c for c in COURSES if not args.course or c["name"] in args.course]
+    for course in chosen:
+        build_course(args.tool, course, args.out, library)
+    if args.levels:
+        levels = []
+        for course in chosen:
+            levels += [course["name"], course["title"], str(course["seed"])]
+        with open(os.path.join(args.out, "levels"), "w") as f:
+            f.write("\n".join(levels) + "\n")
     for p in PROBLEMS:
         print(p, file=sys.stderr)
     return 1 if PROBLEMS else 0

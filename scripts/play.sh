@@ -1,19 +1,10 @@
 #!/usr/bin/env bash
-# The play command: installs what is missing, builds, prepares the game directory, plays.
+# The play command: installs what is missing, builds, plays in the player's game directory
+# (${XDG_DATA_HOME:-~/.local/share}/kalven) with the courses of data/ behind it. The game
+# prints where that directory is; it holds only what the player made or changed (high
+# scores, edited courses, kalven.cfg), so every other file comes fresh from data/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" play
 "$root/scripts/build.sh" -DKALVEN_SDL=ON -DKALVEN_TESTS=OFF -DKALVEN_BENCH=OFF
-
-game_dir="${XDG_DATA_HOME:-$HOME/.local/share}/kalven"
-mkdir -p "$game_dir"
-# Shipped files are copied only where the player has none, so high scores and edited
-# courses are never overwritten.
-for f in "$root"/data/*; do
-  [ -f "$f" ] || continue
-  target="$game_dir/$(basename "$f")"
-  [ -e "$target" ] || cp "$f" "$target"
-done
-
-cd "$game_dir"
-exec "$root/build/kalven" "$@"
+exec "$root/build/kalven" --data-dir "$root/data" "$@"

@@ -188,6 +188,19 @@ TEST_F(Colors, HostileFilesNeverBreakTheTable)
     EXPECT_EQ(Entry(7), (Rgb{1, 2, 3}));
 }
 
+TEST_F(Colors, EntriesStopAtTheLimit)
+{
+    std::string text;
+    for (int i = 0; i < MAX_COLOR_ENTRIES / 2; ++i)
+        text += "0:1,2,3\n>255:4,5,6\n";
+    text += "7:9,9,9\n";
+    testing::internal::CaptureStdout();
+    Read(text);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("more than 65536 entries, the rest ignored"), std::string::npos) << out;
+    EXPECT_EQ(Entry(7), (Rgb{1, 2, 3}));
+}
+
 TEST_F(Colors, MissingFileChangesNothing)
 {
     readcolors((dir / "absent.col").c_str());

@@ -129,6 +129,22 @@ TEST_F(GenHeightTrans, ZeroReflectionTakesOne)
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
+TEST_F(GenHeightTrans, ControlPointsStopAtTheLimit)
+{
+    // Up and down the whole range, point after point; the last point past the limit
+    // would lift the top of the table.
+    std::string text = HEADER;
+    for (int i = 0; i < MAX_CONTROL_POINTS / 2; ++i)
+        text += "0 0 1023 0\n";
+    text += "1023 5\n";
+    consoleSilent = false;
+    testing::internal::CaptureStdout();
+    Load(text);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("more than 65536 control points, the rest ignored"), std::string::npos) << out;
+    EXPECT_EQ(htab[1023], 0);
+}
+
 TEST_F(GenHeightTrans, ReadingPrintsNothing)
 {
     consoleSilent = false;

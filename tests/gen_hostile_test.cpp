@@ -82,10 +82,10 @@ TEST_F(GenHostile, BinaryJunkAndLongLines)
 TEST_F(GenHostile, ManyPoints)
 {
     std::string points;
-    for (int i = 0; i < 100000; ++i)
-        points += std::to_string((i * 7919) % 3000 - 1000) + " " + std::to_string(i % 1024) + "\n";
+    for (int i = 0; i < MAX_CONTROL_POINTS; ++i)
+        points += std::to_string((i * 7919) % 3000 - 1000) + " " + std::to_string(i % 1000) + "\n";
     Load(HEADER + points);
-    EXPECT_EQ(htab[1023], (99999 % 1024)) << "flat after the last point";
+    EXPECT_EQ(htab[1023], ((MAX_CONTROL_POINTS - 1) % 1000)) << "flat after the last point";
 }
 
 TEST_F(GenHostile, WholeGenerationWithExtremeTunables)

@@ -1,6 +1,7 @@
 // What a world file gets wrong is refused with a message naming file and line, and
 // never read or written out of bounds: bad indices, huge counts, long names and lines,
 // plain junk.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -228,6 +229,20 @@ TEST_F(WorldFileTest, HostileFixtureFilesAreReadSafely)
         ExpectSaneShapes(before);
         ExpectSaneWorld();
     }
+}
+
+TEST_F(WorldFileTest, EndlessRefusalsPrintAHundredLines)
+{
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += i % 2 ? "OBJECT\nUSE:nothere\n0,0,0\n1,0,0\n0,1,0\n0,0,1\n"
+                      : "OBJECT\nUSE:nothere\n1e39,0,0\n1,0,0\n0,1,0\n0,0,1\n";
+    std::string printed;
+    EXPECT_EQ(ReadCapturing(text + "EOF\n", printed), WorldRead::Refused);
+    EXPECT_EQ(readRefusals, 150 + 75);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), MAX_REFUSAL_LINES + 1);
+    EXPECT_NE(printed.find(Path("T.OBJ") + ": more problems, not shown\n"), std::string::npos);
+    EXPECT_EQ(CountObjects(), 0);
 }
 
 TEST_F(WorldFileTest, BinaryJunkIsReadSafely)

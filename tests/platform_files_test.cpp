@@ -24,6 +24,11 @@ TEST(PlatformFiles, OnlyRegularFilesOpen)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string link = dir.File("zero");
     ASSERT_EQ(symlink("/dev/zero", link.c_str()), 0);
+    // Sparse: no disk space taken, but a reader would be busy with it for long.
+    const std::string huge = dir.Write("huge", "");
+    ASSERT_EQ(truncate(huge.c_str(), MAX_DATA_FILE_BYTES + 1), 0);
+    const std::string limit = dir.Write("limit", "");
+    ASSERT_EQ(truncate(limit.c_str(), MAX_DATA_FILE_BYTES), 0);
     const struct {
         std::string path;
         bool opens;
@@ -35,6 +40,8 @@ TEST(PlatformFiles, OnlyRegularFilesOpen)
         {fifo, false, OpenFailure::NotRegular},  // and the open did not block
         {link, false, OpenFailure::NotRegular},
         {"/dev/null", false, OpenFailure::NotRegular},
+        {huge, false, OpenFailure::TooLarge},
+        {limit, true, OpenFailure::None},
     };
     for (const auto& c : cases) {
         FilePtr fp = OpenRegularFile(c.path.c_str());

@@ -274,6 +274,17 @@ TEST_F(HallOfFame, OverlongNameLinesAreCut)
                            name30.substr(0, 25) + "\n80.000000\nN\n");
 }
 
+TEST_F(HallOfFame, NulBytesDamageOnlyTheirOwnRecord)
+{
+    using namespace std::string_literals;
+    WriteTable("10.000000\nAL\0ICE\n20.000000\nCAROL\n3\0.000000\nDAVE\n40.000000\nEVE\n"s);
+    Finish(0, 50.0f);
+    p.Type("N\r");
+    HighScores();
+    EXPECT_EQ(Table(), "10.000000\nAL\n20.000000\nCAROL\n3.000000\nDAVE\n40.000000\nEVE\n"
+                       "50.000000\nN\n");
+}
+
 TEST(NameEntry, EditsWithinTwentyFiveCharacters)
 {
     FakeTextPlatform p;

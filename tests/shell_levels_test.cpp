@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -178,7 +179,7 @@ TEST_F(Levels, FileNamesOutsideTheGameDirectoryAreRefused)
                    prefix + ":22: course file name \"a\\x09b\" refused\n");
 }
 
-TEST_F(Levels, RefusedRecordsCountNeitherCoursesNorLines)
+TEST_F(Levels, RefusedRecordsCountAsRecordsButNotAsCoursesOrLines)
 {
     // Line numbers are the file's lines, also after a line read in two pieces.
     const std::string out = Read("ABCDEFGHIJKLMNOPQRSTUVWXY\nT\n../x\nTitle\n5\n");
@@ -191,9 +192,20 @@ TEST_F(Levels, RefusedRecordsCountNeitherCoursesNorLines)
     for (int i = 0; i < 20; ++i)
         list += Record(i);
     Read(list);
-    ASSERT_EQ(levels, MAXLEVELS);
+    ASSERT_EQ(levels, MAXLEVELS - 5);
     EXPECT_STREQ(levfnames[0], "C0");
-    EXPECT_STREQ(levfnames[19], "C19");
+    EXPECT_STREQ(levfnames[14], "C14");
+}
+
+TEST_F(Levels, EndlessRefusalsStopAtTheRecordLimit)
+{
+    std::string list;
+    for (int i = 0; i < 1000; ++i)
+        list += "\nEmpty\n0\n";
+    list += Record(1);
+    const std::string out = Read(list);
+    EXPECT_EQ(levels, 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), MAXLEVELS) << out.substr(0, 400);
 }
 
 TEST(Shorten, RemovesOnlyTrailingLineEnds)

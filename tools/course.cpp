@@ -32,6 +32,19 @@ bool FindCourse(const std::string& name, CourseInfo& info)
     return false;
 }
 
+namespace {
+
+// The generator ends the program on a missing file; the tool says so first instead.
+bool TrnOpens(const std::string& trn)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> probe(fopen(trn.c_str(), "r"), fclose);
+    if (!probe)
+        fprintf(stderr, "the course's height-transformation file %s cannot be opened\n", trn.c_str());
+    return probe != nullptr;
+}
+
+}  // namespace
+
 bool LoadCourse(const std::string& name, CourseInfo& info)
 {
     // As InitializeGame, then StartFlight on a course not flown before.
@@ -42,19 +55,23 @@ bool LoadCourse(const std::string& name, CourseInfo& info)
     InitLetters();
 
     const std::string trn = info.name + ".TRN";
-    std::unique_ptr<FILE, int (*)(FILE*)> probe(fopen(trn.c_str(), "r"), fclose);
-    if (!probe) {
-        fprintf(stderr, "the course's height-transformation file %s cannot be opened\n", trn.c_str());
+    if (!TrnOpens(trn))
         return false;
-    }
-    probe.reset();
-
     const bool wasSilent = consoleSilent;
     consoleSilent = true;
     InitLandscapeGlobals(160);
     consoleSilent = wasSilent;
     ReadWholeFileOrExit((info.name + ".OBJ").c_str());
     readcolors((info.name + ".COL").c_str());
+    return GenerateCourse(info);
+}
+
+bool GenerateCourse(const CourseInfo& info)
+{
+    const std::string trn = info.name + ".TRN";
+    if (!TrnOpens(trn))
+        return false;
+    const bool wasSilent = consoleSilent;
     consoleSilent = true;
     generate(trn.c_str(), info.seed);
     consoleSilent = wasSilent;
@@ -72,7 +89,7 @@ std::array<std::array<uint8_t, 3>, 256> FlightPalette()
 
 long GroundCell(float x, float y)
 {
-    return GetMapHeight(static_cast<long>(x * 64.0f), static_cast<long>(y * 64.0f));
+    return GetGroundCell(x, y);
 }
 
 float GroundAt(float x, float y)

@@ -25,6 +25,10 @@ bool FindCourse(const std::string& name, CourseInfo& info);
 // of the flight start; generation and table progress lines are silenced. False (with a
 // message) if the course is not listed or its height-transformation file is missing.
 bool LoadCourse(const std::string& name, CourseInfo& info);
+// Called by LoadCourse, ground and gates: the course's landscape in the map, generated
+// as a flight start generates it, its progress lines silenced. False (with a message)
+// when its height-transformation file cannot be opened.
+bool GenerateCourse(const CourseInfo& info);
 
 // The colour table with the sky as every flight sets it (30, 65, 110), 8-bit RGB.
 std::array<std::array<uint8_t, 3>, 256> FlightPalette();

@@ -1,8 +1,5 @@
 // Entry of kalven-tool: dispatches to the registered subcommands.
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -27,85 +24,6 @@ ToolCommand::ToolCommand(const char* n, const char* u, const char* h, int (*r)(c
     : name(n), usage(u), help(h), run(r)
 {
     Registry()[n] = this;
-}
-
-int UsageError(const char* command, const std::string& message)
-{
-    fprintf(stderr, "kalven-tool %s: %s\n", command, message.c_str());
-    return 2;
-}
-
-bool TakeOption(ToolArgs& args, const std::string& name, std::string& value)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == name && i + 1 < args.size()) {
-            value = args[i + 1];
-            args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TakeFlag(ToolArgs& args, const std::string& name)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == name) {
-            args.erase(args.begin() + static_cast<long>(i));
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> SplitList(const std::string& s, char sep)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t pos = s.find(sep, start);
-        parts.push_back(s.substr(start, pos - start));
-        if (pos == std::string::npos)
-            return parts;
-        start = pos + 1;
-    }
-}
-
-bool ParseLong(const std::string& s, long& out)
-{
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(s.c_str(), &end, 10);
-    return errno == 0 && *end == '\0';
-}
-
-bool ParseFloat(const std::string& s, float& out)
-{
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtof(s.c_str(), &end);
-    return errno == 0 && *end == '\0';
-}
-
-bool LooksLikeSeed(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    const size_t digits = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i == digits)
-        return false;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    return i == s.size();
 }
 
 int main(int argc, char** argv)

@@ -29,5 +29,6 @@ std::vector<std::string> SplitList(const std::string& s, char sep = ',');
 // Whole-string integer / float parses; false on anything else.
 bool ParseLong(const std::string& s, long& out);
 bool ParseFloat(const std::string& s, float& out);
+bool ParseDouble(const std::string& s, double& out);
 // Blanks, an optional sign, at least one digit, trailing blanks: what a seed line holds.
 bool LooksLikeSeed(const std::string& s);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int MAP_SIZE = 512;
@@ -38,10 +39,18 @@ constexpr uint16_t PackCell(int height, int lightLevel, int vegClass)
 // The packed cell at fixed-point map coordinates (64 per cell), the shade code included.
 // Called by the flight loop and the flight model; divide by 1024.0 for world units.
 long GetMapHeight(long x, long y);
+// The packed cell under world point (x, y): map coordinates trunc(64 x) and trunc(64 y),
+// converted toward zero in double precision. Called by the flight model for the ground
+// under the glider and by the designer's tool, so both read the ground alike.
+long GetGroundCell(double x, double y);
 
-// The depth buffer in the storage of `light`: pixel column x holds its 200 rows from the
-// top row down, so the entry k rows above the bottom is ZBufBottom(x)[-k].
+// The depth buffer: every pixel column x holds its rows from the top row down, so the
+// entry k rows above the bottom is ZBufBottom(x)[-k]. At detail 1 it is 320 columns of
+// 200 rows in the storage of `light`; at detail N (SetDetail) 320N columns of 200N rows
+// in storage of its own.
+extern int16_t* zBufStorage;
+extern int32_t zBufRows;
 inline int16_t* ZBufBottom(int x)
 {
-    return lightAndDepthStorage.data() + 200 * x + 199;
+    return zBufStorage + static_cast<ptrdiff_t>(zBufRows) * x + (zBufRows - 1);
 }

@@ -74,7 +74,7 @@ SdlPlatform::SdlPlatform(const COptions& options)
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (m_renderer) {
         m_pageTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                          SCREEN_WIDTH, SCREEN_HEIGHT);
+                                          m_pageSize.w, m_pageSize.h);
         m_textTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                           TEXT_PIXEL_WIDTH, TEXT_PIXEL_HEIGHT);
     }
@@ -186,8 +186,20 @@ void SdlPlatform::Refresh(bool force)
 
 void SdlPlatform::PresentPage()
 {
+    // The pages follow the detail: a texture of their size, made when the size changes.
+    const ImageSize size = PageImageSize();
+    if (size.w != m_pageSize.w || size.h != m_pageSize.h) {
+        SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w,
+                                           size.h);
+        if (!t)
+            return;
+        SDL_DestroyTexture(m_pageTexture);
+        m_pageTexture = t;
+        m_pageSize = size;
+    }
+    m_pixels.resize(std::max(m_pixels.size(), static_cast<size_t>(size.w) * size.h));
     PageToRgb(m_visible, m_pixels.data());
-    SDL_UpdateTexture(m_pageTexture, nullptr, m_pixels.data(), SCREEN_WIDTH * 4);
+    SDL_UpdateTexture(m_pageTexture, nullptr, m_pixels.data(), size.w * 4);
     Draw(m_pageTexture);
     m_pageNew = false;
 }

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/recording.h"
 #include "platform/screen_image.h"
+#include "vga/vga.h"
 #include "main/options.h"
 
 struct SDL_Window;
@@ -65,6 +66,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_pageTexture = nullptr;
     SDL_Texture* m_textTexture = nullptr;
+    ImageSize m_pageSize{SCREEN_WIDTH, SCREEN_HEIGHT};  // of m_pageTexture
     bool m_sdlStarted = false;
 
     bool m_graphics = false;

@@ -1,4 +1,5 @@
-// F12: the picture on screen, at its own resolution (320 x 200 or 720 x 400), as
+// F12: the picture on screen, at its own resolution (the flight page of the detail, 320 x
+// 200 at the original one, or the 720 x 400 text screen), as
 // kalven-NNNN.png in the current directory, with the next number not yet taken.
 #include <unistd.h>
 
@@ -18,8 +19,9 @@ constexpr int MAX_SCREENSHOTS = 9999;
 
 void SdlPlatform::Screenshot()
 {
-    const int w = m_graphics ? SCREEN_WIDTH : TEXT_PIXEL_WIDTH;
-    const int h = m_graphics ? SCREEN_HEIGHT : TEXT_PIXEL_HEIGHT;
+    const ImageSize page = PageImageSize();
+    const int w = m_graphics ? page.w : TEXT_PIXEL_WIDTH;
+    const int h = m_graphics ? page.h : TEXT_PIXEL_HEIGHT;
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
     if (m_graphics)
         PageToRgb(m_visible, pixels.data());

@@ -62,24 +62,31 @@ void WebPlatform::Refresh(bool force)
     if (m_graphics) {
         if (!force && !m_pageNew && !m_dirty)
             return;
-        PageToRgb(m_visible, m_rgb.data());
-        Present(SCREEN_WIDTH, SCREEN_HEIGHT);
+        // The pages follow the detail setting: 320 x 200 at the original one.
+        const ImageSize size = PageImageSize();
+        Present(size.w, size.h, [&] { PageToRgb(m_visible, m_rgb.data()); });
         m_pageNew = false;
     } else {
         const TextPicture now = TextPictureAt(*this, static_cast<uint64_t>(web_clock_ms()));
         if (!force && !m_dirty && now == m_shownText)
             return;
-        TextToRgb(*this, fontCp437, now.cursorOn, now.blinkOn, m_rgb.data());
-        Present(TEXT_PIXEL_WIDTH, TEXT_PIXEL_HEIGHT);
+        Present(TEXT_PIXEL_WIDTH, TEXT_PIXEL_HEIGHT,
+                [&] { TextToRgb(*this, fontCp437, now.cursorOn, now.blinkOn, m_rgb.data()); });
         m_shownText = now;
     }
     m_presentedRefresh = refresh;
     m_dirty = false;
 }
 
-void WebPlatform::Present(int width, int height)
+void WebPlatform::Present(int width, int height, const std::function<void()>& draw)
 {
-    RgbToRgba(m_rgb.data(), static_cast<size_t>(width) * height, m_rgba.data());
+    const size_t n = static_cast<size_t>(width) * height;
+    if (m_rgb.size() < n) {
+        m_rgb.resize(n);
+        m_rgba.resize(n * 4);
+    }
+    draw();
+    RgbToRgba(m_rgb.data(), n, m_rgba.data());
     web_present(m_rgba.data(), width, height);
 }
 

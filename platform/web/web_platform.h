@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/key_buffer.h"
@@ -43,7 +44,8 @@ public:
 private:
     // web_platform.cpp: the canvas.
     void Refresh(bool force);  // shows the current screen if a refresh came since (or forced)
-    void Present(int width, int height);  // m_rgb onto the canvas
+    // Draws a width x height picture into m_rgb, then puts it onto the canvas.
+    void Present(int width, int height, const std::function<void()>& draw);
     // web_events.cpp: the waits.
     int WaitKey(bool character);
     void Idle();  // refreshes, then lets the browser run for a moment
