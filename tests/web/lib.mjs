@@ -121,11 +121,19 @@ export async function startGame(options = {}) {
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),
-    // The page's import button with files of tests/data/DIR.
-    async importFiles(dir, names) {
-      await page.setInputFiles('#import', names.map(n => path.join(sourceDir, 'tests/data', dir, n)));
-      await waitFor(async () => (await page.textContent('#status')).startsWith('Imported'), 10000,
+    // The page's import button: names of files in tests/data/DIR, or [name, text] pairs.
+    async importFiles(dir, files) {
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await page.setInputFiles('#import', files.map(f => typeof f === 'string'
+        ? path.join(sourceDir, 'tests/data', dir, f)
+        : { name: f[0], mimeType: 'application/octet-stream', buffer: Buffer.from(f[1]) }));
+      await waitFor(async () => (await page.textContent('#status')) !== '', 10000,
                     'the import did not finish');
+      return page.textContent('#status');
+    },
+    // The flight's end: back on the text screen.
+    async waitForText(what) {
+      await waitFor(async () => (await page.evaluate(() => canvas.width)) === 720, 20000, what);
     },
   };
   await game.waitForPicture();
