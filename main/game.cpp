@@ -1,6 +1,7 @@
 #include "main/game.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gen/generate.h"
 #include "handler/jstick.h"
@@ -15,6 +16,7 @@
 #include "main/levels.h"
 #include "main/menu.h"
 #include "main/options.h"
+#include "main/save_failure.h"
 #include "object/world.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
@@ -88,7 +90,9 @@ void StopFlight()
         savelevel = 0;
         char fname[64];
         CourseFile(fname, sizeof fname, "OBJ");
-        SaveWholeFile(fname);
+        std::string error;
+        if (!SaveWholeFile(fname, &error))
+            ReportSaveFailure(fname, error);
     }
     RemoveAllObject();
 }

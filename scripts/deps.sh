@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs: "deps.sh play" for playing, "deps.sh test"
-# for building and running every test. Without root it prints the apt-get line and stops.
+# Installs the Debian packages the game needs: "deps.sh play" for playing, "deps.sh package"
+# for building its Debian package, "deps.sh test" for building and running every test.
+# Without root it prints the apt-get line and stops.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
+if [ "${1:-play}" != "play" ]; then
+  # dpkg-shlibdeps finds the package's dependencies; it needs file.
+  packages+=(dpkg-dev file)
+fi
 if [ "${1:-play}" = "test" ]; then
+  # The package test checks the package (lintian) and its metainfo (appstream).
+  packages+=(lintian appstream)
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
   packages+=(clang libclang-rt-14-dev)
