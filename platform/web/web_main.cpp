@@ -1,6 +1,7 @@
 // The game program in the browser: the game directory is /game (kept in the browser's
 // storage by web_glue.js), the shipped data is preloaded in /data; then the main cycle.
 #include <emscripten.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +16,9 @@ EM_JS(int, web_option_uncapped, (), { return KalvenWeb.uncapped ? 1 : 0; });
 
 int main()
 {
+    // The runtime starts with a mask that leaves new files unreadable (mode 0); the game
+    // makes its files as a desktop does.
+    umask(022);
     if (chdir("/game") != 0) {
         fprintf(stderr, "kalven: no game directory\n");
         return 1;

@@ -113,6 +113,27 @@ export async function startGame(options = {}) {
       await waitFor(async () => (await page.evaluate(() => canvas.width)) === 320 &&
                                 (await game.pixel(10, 4)) === SKY, 30000, what);
     },
+    // A digest of canvas rows y0 to y1 - 1: equal digests, equal pictures there.
+    rows(y0, y1) {
+      return page.evaluate(([y0, y1]) => {
+        const d = canvas.getContext('2d').getImageData(0, y0, canvas.width, y1 - y0).data;
+        let h = 2166136261;
+        for (const b of d)
+          h = Math.imul(h ^ b, 16777619) >>> 0;
+        return canvas.width + 'x' + canvas.height + ':' + h;
+      }, [y0, y1]);
+    },
+    // The page hidden (a switch to another tab) or shown again, as the browser tells it.
+    setHidden: hidden => page.evaluate(hidden => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                           get: () => hidden ? 'hidden' : 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden),
+    // Waits for a line the program printed.
+    async waitForOutput(text, what) {
+      await waitFor(() => game.log.some(line => line.includes(text)), 20000, what);
+    },
     keys: async (...names) => { for (const n of names) await page.keyboard.press(n); },
     setPad: (axes, pressed) => page.evaluate(([axes, pressed]) => {
       window.testPad.axes = axes;
@@ -121,11 +142,20 @@ export async function startGame(options = {}) {
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),
-    // The page's import button with files of tests/data/DIR.
-    async importFiles(dir, names) {
-      await page.setInputFiles('#import', names.map(n => path.join(sourceDir, 'tests/data', dir, n)));
-      await waitFor(async () => (await page.textContent('#status')).startsWith('Imported'), 10000,
+    // The page's import button: names of files in tests/data/DIR, or [name, text] pairs.
+    async importFiles(dir, files) {
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await page.setInputFiles('#import', files.map(f => {
+        const [name, text] = typeof f === 'string' ? [f, readFileSync(path.join(sourceDir, 'tests/data', dir, f))] : f;
+        return { name, mimeType: 'application/octet-stream', buffer: Buffer.from(text) };
+      }));
+      await waitFor(async () => (await page.textContent('#status')) !== '', 10000,
                     'the import did not finish');
+      return page.textContent('#status');
+    },
+    // The flight's end: back on the text screen.
+    async waitForText(what) {
+      await waitFor(async () => (await page.evaluate(() => canvas.width)) === 720, 20000, what);
     },
   };
   await game.waitForPicture();
