@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/input_tap.h"
 #include "platform/platform.h"
 
 std::array<uint8_t, 128> bKeyPressed{};
@@ -17,6 +18,8 @@ static std::atomic_ref<int8_t> HitCount(int k)
 
 void KeyInterrupt(uint8_t byte)
 {
+    if (pInputTap)
+        pInputTap->KeyByte(byte);
     // The prefixes 0xE0 and 0xE1 have bit 7 set, so they release 0x60 and 0x61, and the
     // extended key that follows lands on its keypad twin's code.
     if (byte & 0x80) {

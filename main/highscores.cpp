@@ -10,12 +10,13 @@
 #include "main/console.h"
 #include "main/globals.h"
 #include "main/levels.h"
+#include "main/replays.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
 namespace {
 
-constexpr int ENTRIES = 15;
+constexpr int ENTRIES = HALL_OF_FAME_ENTRIES;
 constexpr int NAMELEN = 25;
 constexpr float EMPTY = 1000000.0f;  // time of an empty entry; never shown or stored
 
@@ -55,10 +56,13 @@ bool ReadWholeLine(FILE* fp, char* buf, int size)
 struct Table {
     std::array<float, ENTRIES> t;
     char n[ENTRIES][NAMELEN + 1];
+    std::array<int, ENTRIES> from;  // each row's row when read, or NewEntry(slot)
 
     Table()
     {
         t.fill(EMPTY);
+        for (int i = 0; i < ENTRIES; ++i)
+            from[i] = i;
         for (auto& name : n)
             std::strcpy(name, "-");
     }
@@ -90,7 +94,7 @@ struct Table {
     // entry's time. On a table in ascending order this is the walk up from the bottom
     // row; the walk stops at the first entry not above time, so a table out of order
     // (a hand-edited file, an unreadable time) loses no entry and gets no copies.
-    int Insert(float time)
+    int Insert(float time, int slot)
     {
         int pos = ENTRIES;
         while (pos > 0 && time < t[pos - 1])
@@ -100,7 +104,9 @@ struct Table {
         for (int q = ENTRIES - 1; q > pos; --q) {
             t[q] = t[q - 1];
             std::strcpy(n[q], n[q - 1]);
+            from[q] = from[q - 1];
         }
+        from[pos] = NewEntry(slot);
         t[pos] = time;
         n[pos][0] = '\0';
         return pos;
@@ -121,16 +127,16 @@ struct Table {
     }
 
     // Replaces the file with every entry in use; a failed write keeps the old file.
-    void Write(const char* fname) const
+    bool Write(const char* fname) const
     {
         CReplaceFile out(fname);
         if (!out.Ok())
-            return;
+            return false;
         for (int i = 0; i < ENTRIES; ++i) {
             if (t[i] < EMPTY)
                 fprintf(out.File(), "%f\n%s\n", static_cast<double>(t[i]), n[i]);
         }
-        out.Commit();
+        return out.Commit();
     }
 };
 
@@ -158,7 +164,7 @@ void inputstring(char* b, int x, int y)
     }
 }
 
-void HighScores()
+void HighScores(const CFlightRecording* flight)
 {
     if (!playlevelname)
         return;  // no course was flown
@@ -169,7 +175,7 @@ void HighScores()
 
     int newpos[2];
     for (int p = 0; p < 2; ++p)
-        newpos[p] = finished[p] ? table.Insert(fintime[p]) : -1;
+        newpos[p] = finished[p] ? table.Insert(fintime[p], p) : -1;
     // Player two's entry at or above player one's has moved player one's down a row,
     // maybe out of the table.
     if (newpos[0] != -1 && newpos[1] != -1 && newpos[1] <= newpos[0]) {
@@ -200,5 +206,7 @@ void HighScores()
         return;
     }
     CLRSCR();
-    table.Write(fname.c_str());
+    // The table first: a recording that cannot be kept never costs an entry.
+    if (table.Write(fname.c_str()))
+        KeepReplays(playlevelname, table.from, flight);
 }

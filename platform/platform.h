@@ -73,6 +73,10 @@ public:
     // Called by the joystick handler: raw axes 0-65535 and button 0; false if no stick.
     virtual bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) = 0;
 
+    // Cleared by a headless replay for the frames it neither shows nor checks: the flight
+    // loop then keeps the race clocks running but draws nothing.
+    bool wantsPages = true;
+
     // --- Shutdown -----------------------------------------------------------------
     // Set when the player closes the window: every wait above then returns at once.
     bool quitRequested = false;

@@ -3,7 +3,7 @@
 # for building and running every test. Without root it prints the apt-get line and stops.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev liblzma-dev libgif-dev unifont)
 if [ "${1:-play}" = "test" ]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.

@@ -1,5 +1,6 @@
 #include "vga/vga.h"
 
+#include "platform/input_tap.h"
 #include "platform/platform.h"
 
 alignas(64) std::array<Page, PAGE_COUNT> pages{};
@@ -25,6 +26,8 @@ void CloseVga()
 void SetVisiblePage(int page)
 {
     visiblePage = page & 3;
+    if (pInputTap)
+        pInputTap->Frame(visiblePage);
     if (pPlatform)
         pPlatform->ShowPage(visiblePage);
 }
