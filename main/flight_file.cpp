@@ -332,10 +332,12 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
     for (;;) {
         const size_t nl = std::find(bytes.begin() + static_cast<long>(pos), bytes.end(), '\n') - bytes.begin();
         ++lineNo;
+        if (lineNo == 1 && (nl >= bytes.size() || nl > 40))
+            return fail(bytes.empty() ? "empty, not a recording" : "not a recording");
         if (nl >= bytes.size())
-            return fail(lineNo == 1 && bytes.empty() ? "empty, not a recording" : "truncated: the header ends without its data line");
+            return fail("truncated: the header ends without its data line");
         if (nl - pos > 200 || lineNo > static_cast<int>(MAX_HEADER_LINES))
-            return fail(lineNo == 1 ? "not a recording" : "line too long");
+            return fail("line too long");
         const std::string line(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(nl));
         pos = nl + 1;
         std::istringstream in(line);
