@@ -247,7 +247,10 @@ std::string Header(const CFlightRecording& r)
     if (r.entrySlot >= 0)
         h << "entry " << r.entrySlot + 1 << '\n';
     for (const auto& c : r.checks) {
-        snprintf(buf, sizeof buf, "check %u 0x%08x 0x%08x\n", c.frame, c.page, c.state);
+        if (c.hasPage)
+            snprintf(buf, sizeof buf, "check %u 0x%08x 0x%08x\n", c.frame, c.page, c.state);
+        else
+            snprintf(buf, sizeof buf, "check %u - 0x%08x\n", c.frame, c.state);
         h << buf;
     }
     for (const auto& f : r.finishes) {
@@ -397,10 +400,12 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
                 return fail("bad entry line");
             entrySlot = static_cast<int>(a) - 1;
         } else if (k == "check" && w.size() == 4) {
-            if (!ParseU64(w[1], MAX_RECORDED_FRAMES, a) || a < 1 || !ParseU64(w[2], UINT32_MAX, b) ||
+            const bool hasPage = w[2] != "-";
+            if (!ParseU64(w[1], MAX_RECORDED_FRAMES, a) || a < 1 || (hasPage && !ParseU64(w[2], UINT32_MAX, b)) ||
                 !ParseU64(w[3], UINT32_MAX, c) || (!checks.empty() && a <= checks.back().frame))
                 return fail("bad check line (frames must grow)");
-            checks.push_back({static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
+            checks.push_back(
+                {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c), hasPage});
         } else if (k == "finish" && w.size() == 3) {
             float t = 0;
             if (!ParseU64(w[1], 2, a) || a < 1 || !ParseFloat(w[2], t) || finishes.size() >= 2)

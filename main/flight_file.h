@@ -33,11 +33,13 @@ struct CFlightRecording {
         uint16_t x, y;
         bool button;
     };
-    // A checkpoint: after the frame-th page flip, the page it showed and the gliders' state.
+    // A checkpoint: after the frame-th page flip, the gliders' state and (some of them)
+    // the page it showed.
     struct Check {
         uint32_t frame;
-        uint32_t page;      // PageHash of the shown page
+        uint32_t page;      // PageHash of the shown page, if hasPage
         uint32_t state;     // StateHash of the players
+        bool hasPage = true;
     };
     struct Finish {
         int slot;           // 0 or 1

@@ -12,9 +12,11 @@
 
 namespace {
 
-// A checkpoint about four times a second of flight: a few hundred a minute, whatever the
-// frame rate.
+// A checkpoint of the gliders' state about four times a second of flight; the page too
+// when at least 256 frames have passed since the last page's, so hashing pages costs a
+// slow frame rate little (at today's uncapped rates every checkpoint has its page).
 constexpr uint32_t CHECK_INTERVAL = 1193182 / 4;
+constexpr uint32_t PAGE_CHECK_FRAMES = 256;
 
 void Mix(uint32_t& h, const void* p, size_t n)
 {
@@ -109,7 +111,7 @@ bool CFlightRecorder::Stop()
     if (!m_ok || m_rec.frames == 0)
         return m_ok = false;
     if (m_rec.checks.empty() || m_rec.checks.back().frame != m_rec.frames)
-        Check(visiblePage);  // the last page shown is still as it was shown
+        Check(visiblePage, true);  // the last page shown is still as it was shown
     for (int slot = 0; slot < 2; ++slot)
         if (finished[slot])
             m_rec.finishes.push_back({slot, fintime[slot]});
@@ -153,11 +155,13 @@ void CFlightRecorder::Frame(int page)
     const uint32_t now = m_rec.stamps.empty() ? 0 : m_rec.stamps.back();
     if (m_rec.frames == 1 || now - m_lastCheckStamp >= CHECK_INTERVAL) {
         m_lastCheckStamp = now;
-        Check(page);
+        Check(page, m_rec.frames == 1 || m_rec.frames - m_lastPageFrame >= PAGE_CHECK_FRAMES);
     }
 }
 
-void CFlightRecorder::Check(int page)
+void CFlightRecorder::Check(int page, bool withPage)
 {
-    m_rec.checks.push_back({m_rec.frames, PageHash(page), StateHash()});
+    if (withPage)
+        m_lastPageFrame = m_rec.frames;
+    m_rec.checks.push_back({m_rec.frames, withPage ? PageHash(page) : 0, StateHash(), withPage});
 }

@@ -26,11 +26,12 @@ public:
     void Frame(int page) override;
 
 private:
-    void Check(int page);
+    void Check(int page, bool withPage);
 
     CFlightRecording m_rec;
     bool m_ok = false;
     uint32_t m_lastCheckStamp = 0;
+    uint32_t m_lastPageFrame = 0;
 };
 
 // The flight state a checkpoint compares, whatever the detail of the pictures: every

@@ -99,7 +99,7 @@ bool CReplayPlatform::IsCheck(uint32_t frame) const
 {
     const auto& c = m_rec.checks;
     for (size_t i = m_check; i < c.size() && c[i].frame <= frame; ++i)
-        if (c[i].frame == frame)
+        if (c[i].frame == frame && c[i].hasPage)
             return true;
     return false;
 }
@@ -109,7 +109,7 @@ void CReplayPlatform::Compare(int page)
     const auto& c = m_rec.checks[m_check];
     ++checksCompared;
     const bool stateOk = StateHash() == c.state;
-    const bool pageOk = !comparePages || PageHash(page) == c.page;
+    const bool pageOk = !comparePages || !c.hasPage || PageHash(page) == c.page;
     if ((!stateOk || !pageOk) && mismatches++ == 0) {
         firstMismatch = frames;
         pageMismatch = stateOk;

@@ -56,7 +56,7 @@ public:
 private:
     void Deliver(uint8_t byte);
     void RunOut(uint32_t frame);  // the flight wanted more than recorded in this frame
-    bool IsCheck(uint32_t frame) const;
+    bool IsCheck(uint32_t frame) const;  // a checkpoint with a page at this frame
     void Compare(int page);
     void Pace();
     void ViewerKeys();

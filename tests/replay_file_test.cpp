@@ -22,7 +22,7 @@ CFlightRecording Sample()
     r.controls[0].kind = CSlotControl::KEYBOARD2;
     r.controls[1] = {CSlotControl::JOYSTICK, true, 32768, 30000, 1000.5f, 0.1f, 1e-7f, 32767};
     r.entrySlot = 1;
-    r.checks = {{1, 0xdeadbeef, 7}, {3, 1, 0xffffffff}};
+    r.checks = {{1, 0xdeadbeef, 7, true}, {2, 0, 5, false}, {3, 1, 0xffffffff, true}};
     r.finishes = {{1, 2.51299286f}};
     r.frames = 3;
     // A wrap of the clock, a long pause and ordinary frames.
@@ -75,9 +75,12 @@ TEST_F(RecordingFile, ReadsBackWhatWasWritten)
     EXPECT_EQ(r.controls[1].posRangeX, 1000.5f);
     EXPECT_EQ(r.controls[1].posRangeY, 1e-7f);
     EXPECT_EQ(r.entrySlot, 1);
-    ASSERT_EQ(r.checks.size(), 2u);
+    ASSERT_EQ(r.checks.size(), 3u);
     EXPECT_EQ(r.checks[0].page, 0xdeadbeefu);
-    EXPECT_EQ(r.checks[1].state, 0xffffffffu);
+    EXPECT_FALSE(r.checks[1].hasPage);
+    EXPECT_EQ(r.checks[1].state, 5u);
+    EXPECT_TRUE(r.checks[2].hasPage);
+    EXPECT_EQ(r.checks[2].state, 0xffffffffu);
     ASSERT_EQ(r.finishes.size(), 1u);
     EXPECT_EQ(r.finishes[0].time, 2.51299286f);
     EXPECT_EQ(r.frames, 3u);
@@ -128,32 +131,34 @@ TEST_P(SpoiledRecording, IsRefusedNamingFileAndLine)
 }
 
 // The sample's header: line 1 the format, 2 course, 3-6 files, 7-8 players, 9 entry,
-// 10-11 checks, 12 finish, 13 frames, 14 stamps, 15 keys, 16 joystick, 17 data.
+// 10-12 checks, 13 finish, 14 frames, 15 stamps, 16 keys, 17 joystick, 18 data.
 INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
     Spoiled{"Empty", [](std::string) { return std::string(); }, 1, "empty, not a recording"},
     Spoiled{"NoRecording", [](std::string) { return std::string("T 1\nK 1 2\n"); }, 1, "not a recording"},
     Spoiled{"Binary", [](std::string s) { return s.substr(s.size() - 60); }, 1, "not a recording"},
     Spoiled{"NewerVersion", [](std::string s) { return Replace(s, "kalven-flight 1", "kalven-flight 2"); }, 1,
             "recording format version 2, this game reads version 1"},
-    Spoiled{"HeaderCut", [](std::string s) { return s.substr(0, s.find("frames")); }, 13,
+    Spoiled{"HeaderCut", [](std::string s) { return s.substr(0, s.find("frames")); }, 14,
             "truncated: the header ends without its data line"},
-    Spoiled{"DataCut", [](std::string s) { return s.substr(0, s.size() - 5); }, 17, "truncated"},
-    Spoiled{"BytesAfter", [](std::string s) { return s + "x"; }, 17, "bytes after the data"},
+    Spoiled{"DataCut", [](std::string s) { return s.substr(0, s.size() - 5); }, 18, "truncated"},
+    Spoiled{"BytesAfter", [](std::string s) { return s + "x"; }, 18, "bytes after the data"},
     Spoiled{"DataDamaged", [](std::string s) {
                 const size_t at = s.find("data ");
                 s[s.find('\n', at) + 30] ^= 0x55;
                 return s;
-            }, 17, "damaged"},
-    Spoiled{"AbsurdFrames", [](std::string s) { return Replace(s, "frames 3", "frames 99999999999"); }, 13,
+            }, 18, "damaged"},
+    Spoiled{"AbsurdFrames", [](std::string s) { return Replace(s, "frames 3", "frames 99999999999"); }, 14,
             "bad frame count"},
-    Spoiled{"NegativeFrames", [](std::string s) { return Replace(s, "frames 3", "frames -3"); }, 13, "bad frame count"},
-    Spoiled{"AbsurdStamps", [](std::string s) { return Replace(s, "stamps 5", "stamps 4294967296"); }, 14,
+    Spoiled{"NegativeFrames", [](std::string s) { return Replace(s, "frames 3", "frames -3"); }, 14, "bad frame count"},
+    Spoiled{"AbsurdStamps", [](std::string s) { return Replace(s, "stamps 5", "stamps 4294967296"); }, 15,
             "bad clock reading count"},
-    Spoiled{"MoreStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 500"); }, 17,
+    Spoiled{"MoreStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 500"); }, 18,
             "ends before the readings"},
-    Spoiled{"FewerStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 4"); }, 17,
+    Spoiled{"FewerStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 4"); }, 18,
             "data: "},
-    Spoiled{"KeyAfterLastFrame", [](std::string s) { return Replace(Replace(s, "check 3 ", "check 2 "), "frames 3", "frames 2"); }, 17,
+    Spoiled{"KeyAfterLastFrame", [](std::string s) {
+                return Replace(Replace(s, "check 3 0x00000001 0xffffffff\n", ""), "frames 3", "frames 2");
+            }, 17,  // one line fewer
             "a key byte after the flight's last frame"},
     Spoiled{"GarbageSeed", [](std::string s) { return Replace(s, "course FLAT 4294967295", "course FLAT 12x"); }, 2,
             "bad course line"},
@@ -161,17 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
             "bad course line"},
     Spoiled{"FileOutside", [](std::string s) { return Replace(s, "file OBJECTS", "file /etc/OBJECTS"); }, 6,
             "bad file line"},
-    Spoiled{"FileMissing", [](std::string s) { return Replace(s, "file OBJECTS", "file OBJECTZ"); }, 17,
+    Spoiled{"FileMissing", [](std::string s) { return Replace(s, "file OBJECTS", "file OBJECTZ"); }, 18,
             "names no hash of OBJECTS"},
     Spoiled{"UnknownControl", [](std::string s) { return Replace(s, "keyboard2", "mouse"); }, 7,
             "unknown control \"mouse\""},
     Spoiled{"CalibrationNotANumber", [](std::string s) { return Replace(s, "1000.5", "nan"); }, 8,
             "bad joystick calibration"},
-    Spoiled{"ChecksBackwards", [](std::string s) { return Replace(s, "check 3", "check 1"); }, 11,
+    Spoiled{"ChecksBackwards", [](std::string s) { return Replace(s, "check 3", "check 1"); }, 12,
             "frames must grow"},
-    Spoiled{"CheckBeyondTheEnd", [](std::string s) { return Replace(s, "check 3", "check 4"); }, 17,
+    Spoiled{"PageNotAHash", [](std::string s) { return Replace(s, "check 1 0xdeadbeef", "check 1 zz"); }, 10,
+            "bad check line"},
+    Spoiled{"CheckBeyondTheEnd", [](std::string s) { return Replace(s, "check 3", "check 4"); }, 18,
             "names frame 4 of 3"},
-    Spoiled{"FinishTimeInfinite", [](std::string s) { return Replace(s, "finish 2 2.51299286", "finish 2 inf"); }, 12,
+    Spoiled{"FinishTimeInfinite", [](std::string s) { return Replace(s, "finish 2 2.51299286", "finish 2 inf"); }, 13,
             "bad finish line"},
     Spoiled{"UnknownLine", [](std::string s) { return Replace(s, "entry 2", "ghost 2"); }, 9, "unknown"},
     Spoiled{"OverlongLine", [](std::string s) { return Replace(s, "entry 2", "entry " + std::string(300, '2')); }, 9,
