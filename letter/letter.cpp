@@ -1,6 +1,8 @@
 // Pattern building and glyph drawing for the flight screen's font.
 #include "letter/letter.h"
 
+#include <algorithm>
+
 #include "vga/vga.h"
 
 std::array<onepattern, 256> allpatterns{};
@@ -36,32 +38,38 @@ void InitLetters()
     }
 }
 
-void DrawPattern(int page, int x, int y, int count, const uint8_t* data)
+void DrawPattern(int page, int x, int y, int count, const uint8_t* data, int scale)
 {
-    if (x < 0 || x >= SCREEN_WIDTH)
+    if (x < 0 || x >= PageWidth())
         return;
+    uint8_t* const bottom = PagePixel(page, x, 0);
+    const int64_t stride = PageRowStride();
     // Only the rows inside the page; 64-bit so that no far-off y can overflow.
-    const int64_t first = y < 0 ? -int64_t{y} : 0;
-    const int64_t above = int64_t{SCREEN_HEIGHT} - y;
-    const int64_t last = above < count ? above : count;
-    for (int64_t k = first; k < last; ++k)
-        if (data[k])
-            *PagePixel(page, x, static_cast<int>(y + k)) = data[k];
+    const int64_t height = PageHeight();
+    for (int64_t k = 0; k < count; ++k) {
+        if (!data[k])
+            continue;
+        const int64_t from = std::max<int64_t>(y + k * scale, 0);
+        const int64_t to = std::min<int64_t>(y + (k + 1) * scale, height);
+        for (int64_t row = from; row < to; ++row)
+            bottom[stride * row] = data[k];
+    }
 }
 
-void DrawLetter(int page, int x, int y, uint8_t letter)
+void DrawLetter(int page, int x, int y, uint8_t letter, int scale)
 {
     const onepattern& pattern = allpatterns[letter];
     for (int i = 0; i < pattern.width; ++i)
-        DrawPattern(page, x + i, y, GLYPH_SIZE, pattern.data[i]);
+        for (int s = 0; s < scale; ++s)
+            DrawPattern(page, x + i * scale + s, y, GLYPH_SIZE, pattern.data[i], scale);
 }
 
-void DrawString(int page, int x, int y, const char* s)
+void DrawString(int page, int x, int y, const char* s, int scale)
 {
     for (; *s; ++s) {
         const uint8_t letter = static_cast<uint8_t>(*s);
-        DrawLetter(page, x, y, letter);
-        x += allpatterns[letter].width;
+        DrawLetter(page, x, y, letter, scale);
+        x += allpatterns[letter].width * scale;
     }
 }
 

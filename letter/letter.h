@@ -29,11 +29,14 @@ extern std::array<onepattern, 256> allpatterns;
 // Called once at program start: turns the glyph pictures into column patterns.
 void InitLetters();
 // Draws one glyph with its bottom-left corner at pixel column x, row y from the bottom.
-void DrawLetter(int page, int x, int y, uint8_t letter);
+// With a scale of N (high detail) every glyph pixel is a block of N x N pixels.
+void DrawLetter(int page, int x, int y, uint8_t letter, int scale = 1);
 // Draws a zero-terminated string from (x, y) rightward; codes without a glyph are skipped.
-void DrawString(int page, int x, int y, const char* s);
-// Called by layout code: the pixels DrawString advances over s (needs InitLetters).
+void DrawString(int page, int x, int y, const char* s, int scale = 1);
+// Called by layout code: the pixels DrawString advances over s at scale 1 (needs
+// InitLetters).
 int StringWidth(const char* s);
 // The column writer under DrawLetter: count bytes of data up pixel column x from row y
-// (counted from the bottom), skipping zero bytes. Pixels outside the page are not drawn.
-void DrawPattern(int page, int x, int y, int count, const uint8_t* data);
+// (counted from the bottom), each `scale` rows high, skipping zero bytes. Pixels outside
+// the page are not drawn.
+void DrawPattern(int page, int x, int y, int count, const uint8_t* data, int scale = 1);

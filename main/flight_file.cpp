@@ -1,7 +1,5 @@
 #include "main/flight_file.h"
 
-#include <lzma.h>
-
 #include <algorithm>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "main/flight_packing.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
@@ -21,8 +20,6 @@ constexpr const char* FORMAT_NAME = "kalven-flight";
 constexpr int FORMAT_VERSION = 1;
 constexpr size_t MAX_FILE_BYTES = 64u << 20;
 constexpr size_t MAX_HEADER_LINES = 100000;
-constexpr uint64_t DECODER_MEMORY = 64u << 20;
-constexpr uint32_t LZMA_DICTIONARY = 1u << 20;  // the payload of a long flight fits twice
 constexpr uint8_t LONG_DELTA = 0xFF;
 
 const char* const CONTROL_NAMES[] = {"nobody", "keyboard1", "keyboard2", "joystick"};
@@ -123,52 +120,15 @@ std::vector<uint8_t> EncodePayload(const CFlightRecording& r)
     return out;
 }
 
-bool Compress(const std::vector<uint8_t>& in, std::vector<uint8_t>& out)
+// FNV-1a of the unpacked data: a damaged recording is never flown.
+uint32_t DataCheck(const std::vector<uint8_t>& data)
 {
-    lzma_options_lzma opt;
-    if (lzma_lzma_preset(&opt, 9 | LZMA_PRESET_EXTREME))
-        return false;
-    // Clock deltas are whole bytes: literals predicted from the byte before, no alignment.
-    opt.dict_size = LZMA_DICTIONARY;
-    opt.lc = 4;
-    opt.lp = 0;
-    opt.pb = 0;
-    lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &opt}, {LZMA_VLI_UNKNOWN, nullptr}};
-    out.resize(lzma_stream_buffer_bound(in.size()));
-    size_t pos = 0;
-    if (lzma_stream_buffer_encode(filters, LZMA_CHECK_CRC32, nullptr, in.data(), in.size(), out.data(), &pos,
-                                  out.size()) != LZMA_OK)
-        return false;
-    out.resize(pos);
-    return true;
-}
-
-// False when the data is no complete xz stream or holds more than `limit` bytes.
-bool Decompress(const uint8_t* in, size_t size, size_t limit, std::vector<uint8_t>& out)
-{
-    lzma_stream s = LZMA_STREAM_INIT;
-    if (lzma_stream_decoder(&s, DECODER_MEMORY, 0) != LZMA_OK)
-        return false;
-    struct End {
-        lzma_stream* s;
-        ~End() { lzma_end(s); }
-    } end{&s};
-    out.clear();
-    std::vector<uint8_t> chunk(1 << 16);
-    s.next_in = in;
-    s.avail_in = size;
-    for (;;) {
-        s.next_out = chunk.data();
-        s.avail_out = chunk.size();
-        const lzma_ret ret = lzma_code(&s, LZMA_FINISH);
-        out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - s.avail_out));
-        if (out.size() > limit)
-            return false;
-        if (ret == LZMA_STREAM_END)
-            return s.avail_in == 0;
-        if (ret != LZMA_OK)
-            return false;
+    uint32_t h = 2166136261u;
+    for (const uint8_t b : data) {
+        h ^= b;
+        h *= 16777619u;
     }
+    return h;
 }
 
 // --- The header's lines ------------------------------------------------------------------
@@ -261,6 +221,7 @@ std::string Header(const CFlightRecording& r)
     h << "stamps " << r.stamps.size() << '\n';
     h << "keys " << r.keyBytes.size() << '\n';
     h << "joystick " << r.joystick.size() << '\n';
+    h << "pages " << r.detail << ' ' << r.viewDistance << '\n';
     return h.str();
 }
 
@@ -291,10 +252,11 @@ bool HashCourseFile(const char* name, uint64_t& size, uint64_t& hash)
 
 bool CFlightRecording::Write(const std::string& path) const
 {
-    std::vector<uint8_t> packed;
-    if (!Compress(EncodePayload(*this), packed))
-        return false;
-    const std::string header = Header(*this) + "data " + std::to_string(packed.size()) + "\n";
+    const std::vector<uint8_t> data = EncodePayload(*this);
+    const std::vector<uint8_t> packed = PackBytes(data);
+    char line[80];
+    snprintf(line, sizeof line, "data %zu %zu 0x%08x\n", packed.size(), data.size(), DataCheck(data));
+    const std::string header = Header(*this) + line;
     CReplaceFile out(path);
     if (!out.Ok())
         return false;
@@ -324,7 +286,7 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
 
     size_t pos = 0;
     int lineNo = 0;
-    uint64_t nStamps = 0, nKeys = 0, nJoystick = 0, dataSize = 0;
+    uint64_t nStamps = 0, nKeys = 0, nJoystick = 0, dataSize = 0, unpackedSize = 0, dataCheck = 0;
     bool haveFrames = false, haveStamps = false, haveKeys = false, haveJoystick = false, haveCourse = false;
     std::array<bool, 2> havePlayer{};
     std::string lastWord;
@@ -399,6 +361,11 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
             if (!ParseU64(w[1], 2, a) || a < 1)
                 return fail("bad entry line");
             entrySlot = static_cast<int>(a) - 1;
+        } else if (k == "pages" && w.size() == 3) {
+            if (!ParseU64(w[1], 64, a) || a < 1 || !ParseU64(w[2], 100000, b))
+                return fail("bad pages line");
+            detail = static_cast<int>(a);
+            viewDistance = static_cast<int>(b);
         } else if (k == "check" && w.size() == 4) {
             const bool hasPage = w[2] != "-";
             if (!ParseU64(w[1], MAX_RECORDED_FRAMES, a) || a < 1 || (hasPage && !ParseU64(w[2], UINT32_MAX, b)) ||
@@ -428,9 +395,10 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
             if (!ParseU64(w[1], MAX_RECORDED_STAMPS, nJoystick))
                 return fail("bad joystick reading count");
             haveJoystick = true;
-        } else if (k == "data" && w.size() == 2) {
-            if (!ParseU64(w[1], MAX_FILE_BYTES, dataSize))
-                return fail("bad data size");
+        } else if (k == "data" && w.size() == 4) {
+            if (!ParseU64(w[1], MAX_FILE_BYTES, dataSize) || !ParseU64(w[2], UINT32_MAX, unpackedSize) ||
+                !ParseU64(w[3], UINT32_MAX, dataCheck))
+                return fail("bad data line");
             break;
         } else {
             return fail("unknown or malformed line \"" + line.substr(0, 40) + "\"");
@@ -456,10 +424,12 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
                                                   : "bytes after the data");
 
     // Each reading takes at most its longest encoding.
-    const size_t limit = nStamps * 5 + nKeys * 6 + nJoystick * 10 + 8;
+    const uint64_t limit = nStamps * 5 + nKeys * 6 + nJoystick * 10;
+    if (unpackedSize > limit)
+        return fail("the data line announces more bytes than the readings it counts can take");
     std::vector<uint8_t> payload;
-    if (!Decompress(bytes.data() + pos, dataSize, limit, payload))
-        return fail("the data is damaged (not the xz stream the header announces)");
+    if (!UnpackBytes(bytes.data() + pos, dataSize, unpackedSize, payload) || DataCheck(payload) != dataCheck)
+        return fail("the data is damaged (its check does not match)");
     Cursor cur{payload};
     stamps.resize(nStamps);
     for (uint64_t i = 0; i < nStamps && cur.ok; ++i) {

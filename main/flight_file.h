@@ -51,6 +51,10 @@ struct CFlightRecording {
     std::vector<CourseFile> files;
     std::array<CSlotControl, 2> controls{};
     int entrySlot = -1;     // a hall-of-fame entry's recording: whose time the entry holds
+    // The detail and view distance the pages were drawn at: the checkpoints' page hashes
+    // hold only for a replay drawing at the same (the flight itself is the same at any).
+    int detail = 1;
+    int viewDistance = 150;
     std::vector<Check> checks;
     std::vector<Finish> finishes;
     uint32_t frames = 0;    // page flips of the whole flight

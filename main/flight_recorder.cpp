@@ -9,6 +9,7 @@
 #include "object/player.h"
 #include "platform/recording.h"
 #include "vga/vga.h"
+#include "voxel/detail_render.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ void CFlightRecorder::Start()
     m_rec.course = playlevelname;
     m_rec.seed = playlevelrandom;
     NoteControls(m_rec);
+    m_rec.detail = pageLayout.detail;
+    m_rec.viewDistance = ViewDistance();
     m_rec.stamps.reserve(1 << 16);
     pInputTap = this;
 }

@@ -14,6 +14,8 @@
 #include "object/player.h"
 #include "platform/recording.h"
 #include "timer/timer.h"
+#include "vga/vga.h"
+#include "voxel/detail_render.h"
 
 namespace {
 
@@ -69,6 +71,11 @@ CReplayPlatform::CReplayPlatform(const CFlightRecording& recording, CPlatform* s
 {
 }
 
+bool CReplayPlatform::SamePages() const
+{
+    return pageLayout.detail == m_rec.detail && ViewDistance() == m_rec.viewDistance;
+}
+
 void CReplayPlatform::BeginFlight()
 {
     m_flying = true;
@@ -99,7 +106,7 @@ bool CReplayPlatform::IsCheck(uint32_t frame) const
 {
     const auto& c = m_rec.checks;
     for (size_t i = m_check; i < c.size() && c[i].frame <= frame; ++i)
-        if (c[i].frame == frame && c[i].hasPage)
+        if (c[i].frame == frame && c[i].hasPage && SamePages())
             return true;
     return false;
 }
@@ -109,7 +116,7 @@ void CReplayPlatform::Compare(int page)
     const auto& c = m_rec.checks[m_check];
     ++checksCompared;
     const bool stateOk = StateHash() == c.state;
-    const bool pageOk = !comparePages || !c.hasPage || PageHash(page) == c.page;
+    const bool pageOk = !c.hasPage || !SamePages() || PageHash(page) == c.page;
     if ((!stateOk || !pageOk) && mismatches++ == 0) {
         firstMismatch = frames;
         pageMismatch = stateOk;

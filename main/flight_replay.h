@@ -21,7 +21,6 @@ public:
     CReplayPlatform(const CFlightRecording& recording, CPlatform* shown);
 
     double speed = 1.0;        // in the window: recorded seconds per real second, 1/16 to 16
-    bool comparePages = true;  // false: checkpoints compare the flight state only
     // Called after each page flip of the flight with its number (from 1) and the page shown;
     // returns true when the page drawn next (shown at the next flip) is wanted.
     std::function<bool(uint32_t frame, int page)> onFrame;
@@ -37,6 +36,9 @@ public:
     uint32_t ranOutFrame = 0;
     bool endedEarly = false;       // the flight ended before the recording did
     bool stopped = false;          // the viewer stopped it
+
+    // Drawn at the recording's detail and view distance: the page hashes can be compared.
+    bool SamePages() const;
 
     // Called by FlyRecording around the flight loop.
     void BeginFlight();

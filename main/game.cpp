@@ -1,6 +1,7 @@
 #include "main/game.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gen/generate.h"
 #include "handler/jstick.h"
@@ -15,11 +16,14 @@
 #include "main/highscores.h"
 #include "main/levels.h"
 #include "main/menu.h"
+#include "main/options.h"
+#include "main/save_failure.h"
 #include "object/world.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
 #include "timer/timer.h"
 #include "vga/vga.h"
+#include "voxel/detail_render.h"
 #include "voxel/palette.h"
 #include "voxel/tables.h"
 
@@ -71,6 +75,7 @@ void StartFlight()
         generate(fname, playlevelrandom);
         oldlevelname = playlevelname;
     }
+    SetDetail(gameOptions.detail, gameOptions.viewDistance);  // before the pages are cleared
     InitVga();
     SetAllColors();
     SetColor(255, 30, 65, 110);  // the sky, whatever the colour files say
@@ -86,7 +91,9 @@ void StopFlight()
         savelevel = 0;
         char fname[64];
         CourseFile(fname, sizeof fname, "OBJ");
-        SaveWholeFile(fname);
+        std::string error;
+        if (!SaveWholeFile(fname, &error))
+            ReportSaveFailure(fname, error);
     }
     RemoveAllObject();
 }

@@ -11,6 +11,7 @@
 #include "main/globals.h"
 #include "main/levels.h"
 #include "main/replays.h"
+#include "main/save_failure.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
@@ -56,7 +57,7 @@ bool ReadWholeLine(FILE* fp, char* buf, int size)
 struct Table {
     std::array<float, ENTRIES> t;
     char n[ENTRIES][NAMELEN + 1];
-    std::array<int, ENTRIES> from;  // each row's row when read, or NewEntry(slot)
+    std::array<int, ENTRIES> from;  // each row's row when read, or NewRow(slot)
 
     Table()
     {
@@ -106,7 +107,7 @@ struct Table {
             std::strcpy(n[q], n[q - 1]);
             from[q] = from[q - 1];
         }
-        from[pos] = NewEntry(slot);
+        from[pos] = NewRow(slot);
         t[pos] = time;
         n[pos][0] = '\0';
         return pos;
@@ -126,19 +127,50 @@ struct Table {
         }
     }
 
-    // Replaces the file with every entry in use; a failed write keeps the old file.
-    bool Write(const char* fname) const
+    // Every entry in use, as the file holds them.
+    void Write(FILE* fp) const
     {
-        CReplaceFile out(fname);
-        if (!out.Ok())
-            return false;
         for (int i = 0; i < ENTRIES; ++i) {
             if (t[i] < EMPTY)
-                fprintf(out.File(), "%f\n%s\n", static_cast<double>(t[i]), n[i]);
+                fprintf(fp, "%f\n%s\n", static_cast<double>(t[i]), n[i]);
         }
-        return out.Commit();
     }
 };
+
+// A finisher's time and the name typed for it.
+struct NewEntry {
+    float time;
+    char name[NAMELEN + 1];
+    int slot;
+};
+
+// Another game may have saved the same course while the names were typed: the table is
+// read again under the save's lock and this game's entries go into what is there now,
+// in slot order as before. False (error set) when the file could not be written; the old
+// file is kept where the directory allows it. from: where each row of the saved table was.
+bool SaveTable(const char* fname, const NewEntry* add, int count, std::array<int, ENTRIES>& from,
+               std::string& error)
+{
+    CReplaceFile out(fname);
+    if (!out.Ok()) {
+        error = out.Error();
+        return false;
+    }
+    Table now;
+    now.Read(fname);
+    for (int i = 0; i < count; ++i) {
+        const int pos = now.Insert(add[i].time, add[i].slot);
+        if (pos >= 0)
+            std::strcpy(now.n[pos], add[i].name);
+    }
+    now.Write(out.File());
+    if (!out.Commit()) {
+        error = out.Error();
+        return false;
+    }
+    from = now.from;
+    return true;
+}
 
 }  // namespace
 
@@ -206,7 +238,21 @@ void HighScores(const CFlightRecording* flight)
         return;
     }
     CLRSCR();
+    NewEntry add[2];
+    int count = 0;
+    for (int p = 0; p < 2; ++p) {
+        if (!finished[p])
+            continue;
+        add[count].time = fintime[p];
+        add[count].slot = p;
+        std::strcpy(add[count].name, newpos[p] == -1 ? "" : table.n[newpos[p]]);
+        ++count;
+    }
+    std::string error;
+    std::array<int, ENTRIES> from;
     // The table first: a recording that cannot be kept never costs an entry.
-    if (table.Write(fname.c_str()))
-        KeepReplays(playlevelname, table.from, flight);
+    if (!SaveTable(fname.c_str(), add, count, from, error))
+        ReportSaveFailure(fname.c_str(), error);
+    else
+        KeepReplays(playlevelname, from, flight);
 }

@@ -14,7 +14,7 @@
 #endif
 // Where the installed program finds the installed data, from its own directory.
 #ifndef KALVEN_DATA_RELATIVE
-#define KALVEN_DATA_RELATIVE "../share/kalven"
+#define KALVEN_DATA_RELATIVE "../share/games/kalven"
 #endif
 
 int main(int argc, char** argv)

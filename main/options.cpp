@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "voxel/detail_tables.h"
 
 COptions gameOptions;
 
@@ -62,7 +63,7 @@ struct OptionSpec {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionSpec, 8> OPTIONS{{
+const std::array<OptionSpec, 9> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -87,13 +88,22 @@ const std::array<OptionSpec, 8> OPTIONS{{
          o.replay = v;
          return nullptr;
      }},
-    {"ghost", nullptr, true, "race against the ghost of the course's best recorded flight",
-     [](COptions& o, const char* v) -> const char* {
-         return ParseBool(v, o.ghost) ? nullptr : "yes or no";
-     }},
     {"platform-check", nullptr, false, "show a check screen of the window, keys and joystick instead",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.platformCheck) ? nullptr : "yes or no";
+     }},
+    {"detail", "N", true, "draw flights at N times the resolution, N = 1, 2, 4 or 8 (default 1: 320 x 200)",
+     [](COptions& o, const char* v) -> const char* {
+         int n = 0;
+         if (!ParseInt(v, 1, MAX_DETAIL, n) || (n & (n - 1)) != 0)
+             return "1, 2, 4 or 8";
+         o.detail = n;
+         return nullptr;
+     }},
+    {"view-distance", "CELLS", true, "from detail 2 on, see CELLS world units far, 150 to 400 (default 150)",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseInt(v, VIEW_DISTANCE, MAX_VIEW_DISTANCE, o.viewDistance) ? nullptr
+                                                                              : "a whole number from 150 to 400";
      }},
 }};
 

@@ -12,10 +12,11 @@ struct COptions {
     int scale = 0;               // scale N: a 320N x 240N window; 0: 4 (1280 x 960) or what fits
     std::string recordPath;      // record FILE: write the session for replays; empty: none
     std::string replay;          // replay FILE|COURSE:N: watch a flight recording; empty: play
-    bool ghost = false;          // ghost: race against the course's best recorded flight
     bool platformCheck = false;  // platform-check: the window and key check of the tests
     std::string gameDir;         // game-dir DIR: play in DIR; empty: chosen as platform/game_dir.h says
     std::string dataDir;         // data-dir DIR: the shipped data; empty: the installed data, if any
+    int detail = 1;              // detail N: flights drawn at 320N x 200N; 1 is the original
+    int viewDistance = 150;      // view-distance CELLS: how far detail 2 and up look; 150 as the original
 };
 
 // The options of this run: set by main, read by the backends and the game.

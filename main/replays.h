@@ -11,7 +11,7 @@ constexpr int HALL_OF_FAME_ENTRIES = 15;
 inline constexpr const char* REPLAYS_DIR = "replays";
 
 // A row of the new table that holds a new entry: the time of player slot `slot`.
-constexpr int NewEntry(int slot)
+constexpr int NewRow(int slot)
 {
     return -1 - slot;
 }
@@ -20,7 +20,7 @@ constexpr int NewEntry(int slot)
 std::string ReplayPath(const std::string& course, int entry);
 
 // Called by HighScores after the table was written: from[i] says where new row i was
-// (its old row, or NewEntry(slot)). Recordings of rows that fell out are removed, the
+// (its old row, or NewRow(slot)). Recordings of rows that fell out are removed, the
 // others renamed to their new rows, and flight (unless null) is written for each new
 // entry, atomically. Failures are reported on stderr; the table stays as written.
 void KeepReplays(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,

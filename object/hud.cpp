@@ -7,6 +7,8 @@
 #include "object/player.h"
 #include "object/span.h"
 #include "timer/timer.h"
+#include "voxel/detail_render.h"
+#include "voxel/detail_tables.h"
 #include "voxel/render.h"
 
 void CPlayer::DrawWindow(int page)
@@ -15,7 +17,11 @@ void CPlayer::DrawWindow(int page)
         DrawCrash(page);
         return;
     }
-    std::fill(bZActive.begin(), bZActive.begin() + m_nScrWidth, 0);
+    // The window's landscape columns: two pixels each at detail 1, one from detail 2 on.
+    const int n = m_nDetail;
+    int32_t* const zActive = n == 1 ? bZActive.data() : bZActiveDetail.data();
+    const int pixelsPerColumn = n == 1 ? 2 : 1;
+    std::fill(zActive, zActive + m_nScrWidth, 0);
 
     // Visibility first, so the landscape records depth where objects will be drawn.
     for (CObject* o = pGameWorld; o; o = o->m_pLink) {
@@ -25,18 +31,23 @@ void CPlayer::DrawWindow(int page)
         o->m_bIsVisible = ObjectToScreen(o, xmin, xmax);
         if (o->m_bIsVisible) {
             // Pixel columns xmin .. xmax - 1 are the most its polygons can fill.
-            const int first = xmin < 0 ? 0 : xmin / 2;
-            const int last = (std::min(xmax, m_nPixelWidth) + 1) / 2;
+            const int first = xmin < 0 ? 0 : xmin / pixelsPerColumn;
+            const int last = (std::min(xmax, m_nPixelWidth) + pixelsPerColumn - 1) / pixelsPerColumn;
             for (int c = first; c < last; ++c)
-                bZActive[c] = 1;
+                zActive[c] = 1;
         }
     }
 
     // The bank tilts the horizon: up by shift at the window's first column, down at its last.
     const int shift = static_cast<int>(std::tan(static_cast<double>(m_nRoll)) * (m_nPixelWidth / 2));
-    DrawLandscape(static_cast<long>(64 * m_vPosition.X), static_cast<long>(64 * m_vPosition.Y),
-                  static_cast<long>(1024 * m_vPosition.Z), static_cast<long>(m_nHeading),
-                  m_nScrHorizont + shift, m_nScrHorizont - shift, m_nScrPos, m_nScrWidth, page);
+    const long x = static_cast<long>(64 * m_vPosition.X), y = static_cast<long>(64 * m_vPosition.Y);
+    const long z = static_cast<long>(1024 * m_vPosition.Z);
+    if (n == 1)
+        DrawLandscape(x, y, z, static_cast<long>(m_nHeading), m_nScrHorizont + shift, m_nScrHorizont - shift,
+                      m_nScrPos, m_nScrWidth, page);
+    else  // the heading to a fraction of an angle unit, as the objects see it
+        DrawDetailLandscape(x, y, z, static_cast<long>(m_nHeading * FINE_STEPS), m_nScrHorizont + shift,
+                            m_nScrHorizont - shift, m_nScrPos, m_nScrWidth, page);
 
     // DrawObject projects each object again, so objects sharing a shape (and so its
     // vertex fields) are each drawn from their own projection.
@@ -49,7 +60,8 @@ void CPlayer::DrawWindow(int page)
     const double whole = std::floor(static_cast<double>(usedTime));
     snprintf(text, sizeof text, "Time %d:%d", static_cast<int>(whole),
              static_cast<int>((usedTime - whole) * 10));
-    DrawString(page, m_nPixelPos + 5, 10, text);
+    // The instruments at their places, N times larger at detail N.
+    DrawString(page, m_nPixelPos + 5 * n, 10 * n, text, n);
 
     if (!goal)
         snprintf(text, sizeof text, "Done");
@@ -57,7 +69,7 @@ void CPlayer::DrawWindow(int page)
         snprintf(text, sizeof text, "Finish");
     else
         snprintf(text, sizeof text, "Gate: %d", static_cast<int>(goal->number));
-    DrawString(page, m_nPixelPos + m_nPixelWidth - 55, 10, text);
+    DrawString(page, m_nPixelPos + m_nPixelWidth - 55 * n, 10 * n, text, n);
 
     if (goal)
         DrawCompass(page);
@@ -102,13 +114,14 @@ void CPlayer::DrawCompass(int page)
         else
             arrow = 202;  // right
     }
-    DrawLetter(page, m_nPixelPos + m_nPixelWidth / 2 - 5, 10, arrow);
+    DrawLetter(page, m_nPixelPos + m_nPixelWidth / 2 - 5 * m_nDetail, 10 * m_nDetail, arrow, m_nDetail);
 }
 
 void CPlayer::DrawCrash(int page)
 {
     // Depth 0 passes everywhere: the landscape never stores a negative depth.
+    const int n = m_nDetail;
     for (int i = 0; i < m_nPixelWidth; ++i)
-        DrawSpan(page, m_nPixelPos + i, 0, 200, 0, 0);
-    DrawString(page, m_nPixelPos + m_nPixelWidth / 2 - 20, 70, "Crashed");
+        DrawSpan(page, m_nPixelPos + i, 0, SCREEN_HEIGHT * n, 0, 0);
+    DrawString(page, m_nPixelPos + m_nPixelWidth / 2 - 20 * n, 70 * n, "Crashed", n);
 }

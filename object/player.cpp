@@ -7,6 +7,7 @@
 #include "handler/handler.h"
 #include "main/globals.h"
 #include "timer/timer.h"
+#include "voxel/detail_render.h"
 #include "voxel/map.h"
 
 float tiefpass(float vorher, float nachher, float delay, float tim)
@@ -23,20 +24,24 @@ CPlayer::CPlayer(CHandler* pHandler, CBRep* pBRep, CVector vPosition, int scrWid
     m_pHandler = pHandler;
     if (m_pHandler)
         m_pHandler->m_bIsUsed = 1;
-    m_nScrWidth = scrWidth;
-    m_nScrPos = scrPos;
-    m_nScrHorizont = 133;
-    m_nPixelPos = 2 * scrPos;
-    m_nPixelWidth = 2 * scrWidth;
-    // One projection distance for both window widths: 160 pixels span 30 degrees.
-    m_nZp = static_cast<float>(160.0 / std::tan(std::numbers::pi / 6));
+    // At detail N the window is N times as wide and high, and from detail 2 on each of
+    // its pixel columns is a landscape column of its own.
+    const int n = pageLayout.detail;
+    m_nDetail = n;
+    m_nPixelPos = 2 * n * scrPos;
+    m_nPixelWidth = 2 * n * scrWidth;
+    m_nScrWidth = n == 1 ? scrWidth : m_nPixelWidth;
+    m_nScrPos = n == 1 ? scrPos : m_nPixelPos;
+    m_nScrHorizont = 133 * n;
+    // One projection distance for both window widths: 160 pixels (of detail 1) span 30 degrees.
+    m_nZp = static_cast<float>(160.0 * n / std::tan(std::numbers::pi / 6));
     m_vVelocity.Zero();
     m_nWantedVel = m_nRotation = m_nHeading = m_nRoll = 0.0f;
     brep = pBRep;
     m_pCurLook = pBRep ? pBRep->m_pLookList : nullptr;
     m_nMinDist = 0.1f;
-    m_nMaxDist = 150.0f;
-    m_nMaxSideOff = 2000;
+    m_nMaxDist = static_cast<float>(ViewDistance());
+    m_nMaxSideOff = 2000 * n;
     m_bIsPlayer = 1;
     m_mSystem.E();
     m_mInvSystem.E();

@@ -7,6 +7,7 @@
 
 #include "object/vector.h"
 #include "object/world.h"
+#include "vga/vga.h"
 
 class CHandler;
 
@@ -18,7 +19,8 @@ public:
     CVector m_vVelocity;        // world units per second
     float m_nWantedVel = 0.0f;  // wanted forward speed, -150 to 150
     float m_nRoll = 0.0f;       // bank in radians
-    int32_t m_nScrWidth = 0;    // window width in landscape columns (two pixels each)
+    int32_t m_nDetail = 1;      // the page's detail N: every length on it N times the original
+    int32_t m_nScrWidth = 0;    // window width in landscape columns (two pixels each; one from detail 2 on)
     int32_t m_nScrPos = 0;      // first landscape column of the window
     int32_t m_nScrHorizont = 0; // horizon row, counted upward from the bottom row
     float m_nZp = 0.0f;         // projection distance in pixels
@@ -37,7 +39,8 @@ public:
     int32_t crashdrawn = 0;     // cleared by Crash; read by nobody
 
     // Called by the flight loop: a glider at vPosition steered by pHandler, drawn with
-    // pBRep, its window scrWidth landscape columns wide from column scrPos.
+    // pBRep, its window scrWidth landscape columns of the original screen wide from column
+    // scrPos, on the page of the current detail.
     CPlayer(CHandler* pHandler, CBRep* pBRep, CVector vPosition, int scrWidth, int scrPos);
     // Called by RemoveObject / RemoveAllObject: frees the handler for the next flight.
     ~CPlayer() override;
@@ -78,5 +81,5 @@ float tiefpass(float vorher, float nachher, float delay, float tim);
 
 // Scratch of the polygon filler, per window pixel column: the row of the current polygon's
 // upper and lower outline. Not cleared between polygons.
-extern std::array<int32_t, 320> topTab;
-extern std::array<int32_t, 320> bottomTab;
+extern std::array<int32_t, MAX_PAGE_WIDTH> topTab;
+extern std::array<int32_t, MAX_PAGE_WIDTH> bottomTab;

@@ -4,8 +4,8 @@
 #include "object/player.h"
 #include "object/span.h"
 
-std::array<int32_t, 320> topTab{};
-std::array<int32_t, 320> bottomTab{};
+std::array<int32_t, MAX_PAGE_WIDTH> topTab{};
+std::array<int32_t, MAX_PAGE_WIDTH> bottomTab{};
 
 namespace {
 
@@ -53,6 +53,7 @@ void CPlayer::DrawObject(int page, CObject* pObj)
         return;
     const CLook& look = *pObj->m_pCurLook;
     const int32_t width = std::min<int32_t>(m_nPixelWidth, static_cast<int32_t>(topTab.size()));
+    const int32_t rows = SCREEN_HEIGHT * m_nDetail;
 
     for (int32_t p = 0; p < look.m_nPolyNum; ++p) {
         const CPolygon& poly = look.m_pPolyList[p];
@@ -76,7 +77,7 @@ void CPlayer::DrawObject(int page, CObject* pObj)
             const CVertex& from = verts[idx[i == 0 ? poly.m_nVertNum - 1 : i - 1]];
             const CVertex& to = verts[idx[i]];
             int32_t x1 = from.m_nScrX, y1 = from.m_nScrY, x2 = to.m_nScrX, y2 = to.m_nScrY;
-            std::array<int32_t, 320>* table = &topTab;
+            std::array<int32_t, MAX_PAGE_WIDTH>* table = &topTab;
             if (!(x2 > x1)) {
                 std::swap(x1, x2);
                 std::swap(y1, y2);
@@ -91,7 +92,7 @@ void CPlayer::DrawObject(int page, CObject* pObj)
         const int32_t depth = verts[poly.m_ndepth].m_nScrZ;
         xmax = std::min(xmax, width);
         for (int32_t k = std::max<int32_t>(xmin, 0); k < xmax; ++k) {
-            const int32_t top = std::min<int32_t>(topTab[k], 200);
+            const int32_t top = std::min<int32_t>(topTab[k], rows);
             const int32_t bottom = std::max<int32_t>(bottomTab[k], 0);
             if (top > bottom)
                 DrawSpan(page, m_nPixelPos + k, bottom, top - bottom, colour, depth);

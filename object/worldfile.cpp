@@ -274,11 +274,14 @@ void ReadWholeFileOrExit(const char* fnam)
     }
 }
 
-bool SaveWholeFile(const char* fnam)
+bool SaveWholeFile(const char* fnam, std::string* error)
 {
     CReplaceFile out(fnam);
-    if (!out.Ok())
+    if (!out.Ok()) {
+        if (error)
+            *error = out.Error();
         return false;
+    }
     for (const CObject* o = pGameWorld; o; o = o->m_pLink) {
         if (o->m_bIsPlayer || !o->brep)
             continue;  // players are flown, not placed; a shapeless object has no name
@@ -286,5 +289,9 @@ bool SaveWholeFile(const char* fnam)
         o->Save(out.File());
     }
     fputs("EOF\n", out.File());
-    return out.Commit();
+    if (out.Commit())
+        return true;
+    if (error)
+        *error = out.Error();
+    return false;
 }

@@ -23,7 +23,7 @@ struct CGamePlace {
 std::string AbsolutePath(const std::string& path);
 
 // Called by main: the shipped data of an installed game, `relative` (such as
-// "../share/kalven") taken from the directory of the running program, if a course list
+// "../share/games/kalven") taken from the directory of the running program, if a course list
 // "levels" lies there; empty otherwise.
 std::string InstalledDataDirectory(const char* relative);
 

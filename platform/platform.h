@@ -1,5 +1,6 @@
 // The machine underneath the game: flight screen, text screen, keyboard, clock, joystick.
-// One implementation per machine: sdl_platform (the real game), scripted_platform (tests).
+// One implementation per machine: platform/sdl/ (the real game), platform/web/ (the game in
+// a browser), platform/scripted/ (tests).
 // Game code reaches it only through pPlatform.
 #pragma once
 
@@ -12,6 +13,7 @@ constexpr int TEXT_ROWS = 25;
 struct TextCell {
     uint8_t ch = ' ';
     uint8_t attr = 7;
+    bool operator==(const TextCell&) const = default;
 };
 
 // Called once per received set-1 byte while a flight has its own keyboard handler.
@@ -76,6 +78,12 @@ public:
     // Cleared by a headless replay for the frames it neither shows nor checks: the flight
     // loop then keeps the race clocks running but draws nothing.
     bool wantsPages = true;
+
+    // --- Files --------------------------------------------------------------------
+    // Called by CReplaceFile after it replaced a file: a backend that keeps the game
+    // directory in a store of its own (a browser's) makes the change durable before it
+    // returns. Default: nothing, the rename is durable already.
+    virtual void FileWritten(const char* path) { (void)path; }
 
     // --- Shutdown -----------------------------------------------------------------
     // Set when the player closes the window: every wait above then returns at once.

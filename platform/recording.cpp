@@ -167,7 +167,9 @@ void CRecorder::Close()
 
 uint32_t PageHash(int page)
 {
-    std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> pixels;
+    // Kept between calls: a recording hashes every frame, at any detail.
+    static std::vector<uint8_t> pixels;
+    pixels.resize(static_cast<size_t>(PageWidth()) * PageHeight());
     ReadPageLinear(page, pixels.data());
     uint32_t h = 2166136261u;
     for (const uint8_t b : pixels) {

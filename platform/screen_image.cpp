@@ -16,10 +16,12 @@ void PageToRgb(int page, uint32_t* out)
         const auto& e = vgaPalette[i];
         lut[i] = uint32_t{Expand6(e[0])} << 16 | uint32_t{Expand6(e[1])} << 8 | Expand6(e[2]);
     }
-    std::array<uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> indices;
-    ReadPageLinear(page, indices.data());
-    for (size_t i = 0; i < indices.size(); ++i)
-        out[i] = lut[indices[i]];
+    ReadPageRgb(page, lut, out);
+}
+
+ImageSize PageImageSize()
+{
+    return {PageWidth(), PageHeight()};
 }
 
 CursorLines CursorScanLines(int start, int end)
@@ -65,6 +67,33 @@ void TextToRgb(const CPlatform& p, const GlyphTable& font, bool cursorOn, bool b
     for (int y = c.first; y <= c.last; ++y) {
         uint32_t* dst = out + (p.cursorY * CELL_HEIGHT + y) * TEXT_PIXEL_WIDTH + p.cursorX * CELL_WIDTH;
         std::fill(dst, dst + CELL_WIDTH, fg);
+    }
+}
+
+TextPicture TextPictureAt(const CPlatform& p, uint64_t ms)
+{
+    TextPicture t;
+    t.cells = p.text;
+    t.cursorX = p.cursorX;
+    t.cursorY = p.cursorY;
+    t.cursorStart = p.cursorStart;
+    t.cursorEnd = p.cursorEnd;
+    t.cursorOn = CursorScanLines(p.cursorStart, p.cursorEnd).shown && ms % CURSOR_BLINK_PERIOD_MS < CURSOR_BLINK_PERIOD_MS / 2;
+    bool blinking = false;
+    for (const TextCell& c : p.text)
+        blinking = blinking || (c.attr & 0x80);
+    // Without blinking characters the phase changes nothing, so it stays fixed.
+    t.blinkOn = !blinking || ms % CHAR_BLINK_PERIOD_MS < CHAR_BLINK_PERIOD_MS / 2;
+    return t;
+}
+
+void RgbToRgba(const uint32_t* rgb, size_t n, uint8_t* rgba)
+{
+    for (size_t i = 0; i < n; ++i, rgba += 4) {
+        rgba[0] = static_cast<uint8_t>(rgb[i] >> 16);
+        rgba[1] = static_cast<uint8_t>(rgb[i] >> 8);
+        rgba[2] = static_cast<uint8_t>(rgb[i]);
+        rgba[3] = 255;
     }
 }
 

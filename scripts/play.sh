@@ -7,4 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" play
 "$root/scripts/build.sh" -DKALVEN_SDL=ON -DKALVEN_TESTS=OFF -DKALVEN_BENCH=OFF
+# As the game names it: XDG_DATA_HOME only when it is an absolute path.
+data_home=${XDG_DATA_HOME:-}
+[ "${data_home#/}" != "$data_home" ] || data_home="$HOME/.local/share"
+"$root/scripts/drop_shipped_copies.sh" "$data_home/kalven"
 exec "$root/build/kalven" --data-dir "$root/data" "$@"

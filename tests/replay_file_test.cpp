@@ -131,7 +131,7 @@ TEST_P(SpoiledRecording, IsRefusedNamingFileAndLine)
 }
 
 // The sample's header: line 1 the format, 2 course, 3-6 files, 7-8 players, 9 entry,
-// 10-12 checks, 13 finish, 14 frames, 15 stamps, 16 keys, 17 joystick, 18 data.
+// 10-12 checks, 13 finish, 14 frames, 15 stamps, 16 keys, 17 joystick, 18 pages, 19 data.
 INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
     Spoiled{"Empty", [](std::string) { return std::string(); }, 1, "empty, not a recording"},
     Spoiled{"NoRecording", [](std::string) { return std::string("T 1\nK 1 2\n"); }, 1, "not a recording"},
@@ -140,25 +140,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
             "recording format version 2, this game reads version 1"},
     Spoiled{"HeaderCut", [](std::string s) { return s.substr(0, s.find("frames")); }, 14,
             "truncated: the header ends without its data line"},
-    Spoiled{"DataCut", [](std::string s) { return s.substr(0, s.size() - 5); }, 18, "truncated"},
-    Spoiled{"BytesAfter", [](std::string s) { return s + "x"; }, 18, "bytes after the data"},
+    Spoiled{"DataCut", [](std::string s) { return s.substr(0, s.size() - 5); }, 19, "truncated"},
+    Spoiled{"BytesAfter", [](std::string s) { return s + "x"; }, 19, "bytes after the data"},
     Spoiled{"DataDamaged", [](std::string s) {
                 const size_t at = s.find("data ");
                 s[s.find('\n', at) + 30] ^= 0x55;
                 return s;
-            }, 18, "damaged"},
+            }, 19, "damaged"},
     Spoiled{"AbsurdFrames", [](std::string s) { return Replace(s, "frames 3", "frames 99999999999"); }, 14,
             "bad frame count"},
     Spoiled{"NegativeFrames", [](std::string s) { return Replace(s, "frames 3", "frames -3"); }, 14, "bad frame count"},
     Spoiled{"AbsurdStamps", [](std::string s) { return Replace(s, "stamps 5", "stamps 4294967296"); }, 15,
             "bad clock reading count"},
-    Spoiled{"MoreStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 500"); }, 18,
+    Spoiled{"MoreStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 500"); }, 19,
             "ends before the readings"},
-    Spoiled{"FewerStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 4"); }, 18,
+    Spoiled{"FewerStampsThanData", [](std::string s) { return Replace(s, "stamps 5", "stamps 4"); }, 19,
             "data: "},
     Spoiled{"KeyAfterLastFrame", [](std::string s) {
                 return Replace(Replace(s, "check 3 0x00000001 0xffffffff\n", ""), "frames 3", "frames 2");
-            }, 17,  // one line fewer
+            }, 18,  // one line fewer
             "a key byte after the flight's last frame"},
     Spoiled{"GarbageSeed", [](std::string s) { return Replace(s, "course FLAT 4294967295", "course FLAT 12x"); }, 2,
             "bad course line"},
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
             "bad course line"},
     Spoiled{"FileOutside", [](std::string s) { return Replace(s, "file OBJECTS", "file /etc/OBJECTS"); }, 6,
             "bad file line"},
-    Spoiled{"FileMissing", [](std::string s) { return Replace(s, "file OBJECTS", "file OBJECTZ"); }, 18,
+    Spoiled{"FileMissing", [](std::string s) { return Replace(s, "file OBJECTS", "file OBJECTZ"); }, 19,
             "names no hash of OBJECTS"},
     Spoiled{"UnknownControl", [](std::string s) { return Replace(s, "keyboard2", "mouse"); }, 7,
             "unknown control \"mouse\""},
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
             "frames must grow"},
     Spoiled{"PageNotAHash", [](std::string s) { return Replace(s, "check 1 0xdeadbeef", "check 1 zz"); }, 10,
             "bad check line"},
-    Spoiled{"CheckBeyondTheEnd", [](std::string s) { return Replace(s, "check 3", "check 4"); }, 18,
+    Spoiled{"CheckBeyondTheEnd", [](std::string s) { return Replace(s, "check 3", "check 4"); }, 19,
             "names frame 4 of 3"},
     Spoiled{"FinishTimeInfinite", [](std::string s) { return Replace(s, "finish 2 2.51299286", "finish 2 inf"); }, 13,
             "bad finish line"},

@@ -1,4 +1,4 @@
-// kalven-tool shot and preview on the small test course.
+// kalven-tool shot, preview and icon on the small test course.
 #include "tests/tool_course_fixture.h"
 
 namespace {
@@ -148,6 +148,42 @@ TEST_F(ToolPreview, BadArgumentsExitTwo)
 {
     for (const char* c : {"preview COURSE", "preview -o x.png", "preview COURSE -o x.png --scale 9",
                           "preview COURSE -o x.png --scale", "preview COURSE -o x.png --top"}) {
+        EXPECT_EQ(Run(c), 2) << c;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c << ": " << err;
+    }
+}
+
+using ToolIcon = ToolCourse;
+
+TEST_F(ToolIcon, SquareOfTheCourseWithItsGates)
+{
+    const Rgb3 gate{255, 230, 40}, finish{255, 60, 40}, route{255, 255, 255};
+    const struct {
+        const char* args;
+        int size;
+        bool route;
+    } cases[] = {
+        {"icon COURSE -o icon.png", 64, true},
+        {"icon COURSE -o icon.png --size 256", 256, true},
+        {"icon COURSE --size 16 -o icon.png", 16, false},  // too small for the route
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Run(c.args), 0) << c.args << ": " << err;
+        Picture p;
+        ASSERT_TRUE(ReadPicture("icon.png", p)) << c.args;
+        ASSERT_EQ(p.width, c.size) << c.args;
+        ASSERT_EQ(p.height, c.size) << c.args;
+        EXPECT_GT(p.Count(gate), 0) << c.args;
+        EXPECT_GT(p.Count(finish), 0) << c.args;
+        EXPECT_EQ(p.Count(route) > 0, c.route) << c.args;
+        EXPECT_EQ(p.Count(SKY), 0) << c.args;
+    }
+}
+
+TEST_F(ToolIcon, BadArgumentsExitTwo)
+{
+    for (const char* c : {"icon COURSE", "icon -o x.png", "icon COURSE -o x.png --size 8",
+                          "icon COURSE -o x.png --size 513", "icon COURSE -o x.png --size"}) {
         EXPECT_EQ(Run(c), 2) << c;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c << ": " << err;
     }

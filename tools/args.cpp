@@ -102,6 +102,8 @@ bool LooksLikeSeed(const std::string& s)
 }
 
 
+#include "voxel/detail_tables.h"
+
 bool ParseFloatList(const std::string& s, size_t count, float* out)
 {
     const auto parts = SplitList(s);
@@ -148,4 +150,28 @@ bool ParsePlayers(ToolArgs& args, int& players, std::string& problem)
     }
     problem = "--players '" + value + "' is neither 1 nor 2";
     return false;
+}
+
+bool ParseDetail(ToolArgs& args, int& detail, int& viewDistance, std::string& problem)
+{
+    std::string value;
+    detail = 1;
+    viewDistance = VIEW_DISTANCE;
+    if (TakeOption(args, "--detail", value)) {
+        if (value != "1" && value != "2" && value != "4" && value != "8") {
+            problem = "--detail '" + value + "' is not 1, 2, 4 or 8";
+            return false;
+        }
+        detail = value[0] - '0';
+    }
+    if (TakeOption(args, "--view-distance", value)) {
+        long cells = 0;
+        if (!ParseLong(value, cells) || cells < VIEW_DISTANCE || cells > MAX_VIEW_DISTANCE) {
+            problem = "--view-distance '" + value + "' outside " + std::to_string(VIEW_DISTANCE) + " to " +
+                      std::to_string(MAX_VIEW_DISTANCE);
+            return false;
+        }
+        viewDistance = static_cast<int>(cells);
+    }
+    return true;
 }

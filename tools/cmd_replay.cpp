@@ -62,6 +62,8 @@ bool Report(const CFlightRecording& r, const CReplayPlatform& replay)
             printf("player %d did not finish, recorded %.9g\n", slot + 1, static_cast<double>(rec->time));
         }
     }
+    if (!replay.SamePages())
+        printf("pages not compared: recorded at detail %d and view distance %d\n", r.detail, r.viewDistance);
     printf("%u of %zu checkpoints compared", replay.checksCompared, r.checks.size());
     if (replay.mismatches > 0) {
         ok = false;

@@ -11,6 +11,7 @@
 #include "tools/png.h"
 #include "tools/tool.h"
 #include "vga/vga.h"
+#include "voxel/detail_render.h"
 
 namespace {
 
@@ -21,13 +22,14 @@ int RunShot(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string at, headingArg, rollArg = "0", out, problem, course;
-    int players = 1;
+    int players = 1, detail = 1, viewDistance = 0;
     const bool haveAt = TakeOption(args, "--at", at);
     const bool haveHeading = TakeOption(args, "--heading", headingArg);
     TakeOption(args, "--roll", rollArg);
     const bool haveOut = TakeOption(args, "-o", out);
-    if (!ParsePlayers(args, players, problem) ||
-        !TakeCourseName(args, {"--at", "--heading", "--roll", "--players", "-o"}, course, problem))
+    if (!ParsePlayers(args, players, problem) || !ParseDetail(args, detail, viewDistance, problem) ||
+        !TakeCourseName(args, {"--at", "--heading", "--roll", "--players", "--detail", "--view-distance", "-o"},
+                        course, problem))
         return UsageError(NAME, problem);
     if (!haveAt)
         return UsageError(NAME, "missing --at X,Y,Z");
@@ -48,6 +50,7 @@ int RunShot(const ToolArgs& argsIn)
     CourseInfo info;
     if (!LoadCourse(course, info))
         return 1;
+    SetDetail(detail, viewDistance);  // before the gliders, whose windows follow it
     // Handlers that never steer: the gliders are only placed, not moved.
     CHandler still[2];
     const auto p = MakePlayers(players, {&still[0], &still[1]}, pos[0], pos[1], pos[2], heading);
@@ -66,22 +69,25 @@ int RunShot(const ToolArgs& argsIn)
     for (CPlayer* player : p)
         if (player)
             player->DrawWindow(page);
-    std::vector<uint8_t> picture(SCREEN_WIDTH * SCREEN_HEIGHT);
+    std::vector<uint8_t> picture(static_cast<size_t>(PageWidth()) * PageHeight());
     ReadPageLinear(page, picture.data());
-    const bool ok = WriteIndexedPng(out, SCREEN_WIDTH, SCREEN_HEIGHT, picture, FlightPalette());
+    const bool ok = WriteIndexedPng(out, PageWidth(), PageHeight(), picture, FlightPalette());
     RemoveAllObject();
     return ok ? 0 : 1;
 }
 
 const ToolCommand shotCommand(
-    "shot", "shot COURSE --at X,Y,Z --heading H [--roll R] [--players 1|2] -o FILE.png",
+    "shot",
+    "shot COURSE --at X,Y,Z --heading H [--roll R] [--players 1|2] [--detail N] [--view-distance D] -o FILE.png",
     "In a data directory: loads COURSE as a flight start does and writes the player's window\n"
     "at X,Y,Z (world units) with heading H (angle units, 0 to 2560; 0 flies toward -Y, 640\n"
     "toward +X) and bank R (radians, up to 0.2618 either way) exactly as the flight draws it:\n"
     "landscape, objects and instruments, the race clock at 0. The PNG is 320 x 200 in the\n"
     "course's palette (entry 255, the sky, is 30,65,110). --players 2 draws the two half\n"
     "windows of a two-player flight, player one 2.5 units to the right of X,Y (right half),\n"
-    "player two 2.5 units to the left (left half).",
+    "player two 2.5 units to the left (left half). --detail N (1, 2, 4 or 8) draws the\n"
+    "picture at N times the resolution, 320N x 200N, as the game's --detail does; with it,\n"
+    "--view-distance D (150 to 400 cells, default 150) lets the landscape reach further.",
     RunShot);
 
 }  // namespace

@@ -76,13 +76,14 @@ bool CGifWriter::Put(int page)
     if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext) != GIF_OK ||
         EGifPutImageDesc(m_gif, 0, 0, w, h, false, nullptr) != GIF_OK)
         return false;
-    std::vector<uint8_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+    const int pw = PageWidth(), ph = PageHeight();
+    std::vector<uint8_t> pixels(static_cast<size_t>(pw) * ph);
     ReadPageLinear(page, pixels.data());
     std::vector<GifPixelType> line(w);
     for (int y = 0; y < h; ++y) {
-        const uint8_t* src = pixels.data() + (y * SCREEN_HEIGHT / h) * SCREEN_WIDTH;
+        const uint8_t* src = pixels.data() + static_cast<size_t>(y * ph / h) * pw;
         for (int x = 0; x < w; ++x)
-            line[x] = src[x / m_scale];
+            line[x] = src[x * pw / w];
         if (EGifPutLine(m_gif, line.data(), w) != GIF_OK)
             return false;
     }

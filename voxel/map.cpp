@@ -5,6 +5,8 @@ std::array<uint8_t, MAP_CELLS> veg{};
 std::array<int16_t, 1024> htab{};
 alignas(64) std::array<int16_t, MAP_CELLS / 2> lightAndDepthStorage{};
 uint8_t* const light = reinterpret_cast<uint8_t*>(lightAndDepthStorage.data());
+int16_t* zBufStorage = lightAndDepthStorage.data();
+int32_t zBufRows = 200;
 
 long GetMapHeight(long x, long y)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int MAP_SIZE = 512;
@@ -43,9 +44,13 @@ long GetMapHeight(long x, long y);
 // under the glider and by the designer's tool, so both read the ground alike.
 long GetGroundCell(double x, double y);
 
-// The depth buffer in the storage of `light`: pixel column x holds its 200 rows from the
-// top row down, so the entry k rows above the bottom is ZBufBottom(x)[-k].
+// The depth buffer: every pixel column x holds its rows from the top row down, so the
+// entry k rows above the bottom is ZBufBottom(x)[-k]. At detail 1 it is 320 columns of
+// 200 rows in the storage of `light`; at detail N (SetDetail) 320N columns of 200N rows
+// in storage of its own.
+extern int16_t* zBufStorage;
+extern int32_t zBufRows;
 inline int16_t* ZBufBottom(int x)
 {
-    return lightAndDepthStorage.data() + 200 * x + 199;
+    return zBufStorage + static_cast<ptrdiff_t>(zBufRows) * x + (zBufRows - 1);
 }

@@ -28,6 +28,30 @@ int32_t QuarterOn(int a)
 }
 }  // namespace
 
+int32_t ColumnAngle(int i, int h, double d, double unitRadians)
+{
+    const double alpha = i < h ? -std::atan((h - i) / d) : std::atan((i - h) / d);
+    return static_cast<int32_t>(alpha / unitRadians);
+}
+
+int32_t FisheyeFactor(int32_t angle, int32_t units)
+{
+    return static_cast<int32_t>(2048.0 / std::cos(angle * 2 * PI / units));
+}
+
+int32_t RayLength(int32_t a, int32_t units)
+{
+    if (a % (units / 2) == 0)
+        return INFINITE_DIST;
+    const double length = std::fabs(CELL_LENGTH / std::sin(a * 2 * PI / units));
+    return length < INFINITE_DIST ? static_cast<int32_t>(length) : INFINITE_DIST;
+}
+
+int32_t CellsAlong(int64_t length, int32_t alongX, int32_t alongY)
+{
+    return static_cast<int32_t>(length / alongX + length / alongY);
+}
+
 void InitLandscapeGlobals(long scr_width)
 {
     // The column tables hold 160 entries; a wider screen is cut to them.
@@ -38,32 +62,27 @@ void InitLandscapeGlobals(long scr_width)
     d = static_cast<double>(scr_width) / (std::tan(halfView) + std::tan(halfView));
     ConsolePrintf("Be patient ....\n");
     ConsolePrintf("Calculating screen correction table\n");
-    for (int i = 0; i < width; ++i) {
-        const double alpha = i < h ? -std::atan((h - i) / d) : std::atan((i - h) / d);
-        scr_cortab[i] = static_cast<int16_t>(static_cast<int32_t>(alpha / ANGLE_UNIT));
-    }
+    for (int i = 0; i < width; ++i)
+        scr_cortab[i] = static_cast<int16_t>(ColumnAngle(i, h, d, ANGLE_UNIT));
 
     ConsolePrintf("Calculating perspective correction table\n");
     for (int i = 0; i < width; ++i)
-        cf[i] = static_cast<int32_t>(2048.0 / std::cos(scr_cortab[i] * 2 * PI / ANGLE_UNITS));
+        cf[i] = FisheyeFactor(scr_cortab[i], ANGLE_UNITS);
 
     ConsolePrintf("Calculating distance table\n");
-    for (int a = 0; a < ANGLE_UNITS; ++a) {
-        if (a == 0 || a == 1280)
-            dist_tab[a] = INFINITE_DIST;
-        else
-            dist_tab[a] = std::abs(static_cast<int32_t>(CELL_LENGTH / std::sin(a * 2 * PI / ANGLE_UNITS)));
-    }
+    for (int a = 0; a < ANGLE_UNITS; ++a)
+        dist_tab[a] = RayLength(a, ANGLE_UNITS);
 
     ConsolePrintf("Calculating depth table\n");
     for (int a = 0; a < ANGLE_UNITS; ++a) {
-        depth_tab[a] = static_cast<int16_t>(DEPTH_LENGTH / dist_tab[a] + DEPTH_LENGTH / QuarterOn(a));
+        depth_tab[a] = static_cast<int16_t>(CellsAlong(DEPTH_LENGTH, dist_tab[a], QuarterOn(a)));
         if (depth_tab[a] > MAX_DEPTH) {
             ConsolePrintf("MAX_DEPTH too short!");
             std::exit(1);
         }
     }
 
+    // The depth buffer of detail 1, whichever detail is set (ZBufBottom follows the detail).
     for (int x = 0; x < 320; ++x)
-        zBufTab[x] = ZBufBottom(x);
+        zBufTab[x] = lightAndDepthStorage.data() + 200 * x + 199;
 }

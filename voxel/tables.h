@@ -26,6 +26,21 @@ extern std::array<int16_t, ANGLE_UNITS> depth_tab;
 // Depth-buffer entry of the bottom row of each pixel column (ZBufBottom).
 extern std::array<int16_t*, 320> zBufTab;
 
+// The trigonometry both sets of view tables are made of (these and the finer ones of high
+// detail), in double precision, every conversion truncating toward zero.
+// Angle of column i of a screen whose middle column is h, seen from d columns away, in
+// angle units of unitRadians each.
+int32_t ColumnAngle(int i, int h, double d, double unitRadians);
+// Fish-eye correction of a ray `angle` units (of `units` per turn) off the view direction,
+// 2048 = 1.0.
+int32_t FisheyeFactor(int32_t angle, int32_t units);
+// Ray length per cell travelled along x for a ray of angle a (of `units` per turn),
+// 2^22 = one cell; 0x7FFFFFFF for a ray that never moves along x and for lengths beyond it.
+int32_t RayLength(int32_t a, int32_t units);
+// Cells a ray visits along `length` of ray length (2^22 per cell), given its lengths per
+// cell travelled along x and along y.
+int32_t CellsAlong(int64_t length, int32_t alongX, int32_t alongY);
+
 // Called once per run by the first flight start (and the tool) with 160: fills all view
 // tables for scr_width landscape columns, printing progress lines. Ends the program with
 // exit status 1 if a ray would visit more cells than the renderer's tables hold.

@@ -74,7 +74,7 @@ SdlPlatform::SdlPlatform(const COptions& options)
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (m_renderer) {
         m_pageTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                          SCREEN_WIDTH, SCREEN_HEIGHT);
+                                          m_pageSize.w, m_pageSize.h);
         m_textTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                           TEXT_PIXEL_WIDTH, TEXT_PIXEL_HEIGHT);
     }
@@ -166,38 +166,40 @@ void SdlPlatform::Refresh(bool force)
 {
     if (!m_renderer)
         return;
-    const uint64_t now = SDL_GetPerformanceCounter();
-    if (!force && now - m_lastPresent < m_refreshTicks)
+    const uint64_t counter = SDL_GetPerformanceCounter();
+    if (!force && counter - m_lastPresent < m_refreshTicks)
         return;
     if (m_graphics) {
         if (!force && !m_pageNew && !m_windowDirty)
             return;
         PresentPage();
     } else {
-        const uint64_t ms = SDL_GetTicks64();
-        const bool cursorShown = CursorScanLines(cursorStart, cursorEnd).shown;
-        const bool cursorOn = cursorShown && ms % CURSOR_BLINK_PERIOD_MS < CURSOR_BLINK_PERIOD_MS / 2;
-        bool blinking = false;
-        for (const TextCell& c : text)
-            blinking = blinking || (c.attr & 0x80);
-        const bool blinkOn = !blinking || ms % CHAR_BLINK_PERIOD_MS < CHAR_BLINK_PERIOD_MS / 2;
-        const std::array<int, 6> cursor = {cursorX, cursorY, cursorStart, cursorEnd, cursorOn, blinkOn};
-        const auto same = [](const TextCell& a, const TextCell& b) { return a.ch == b.ch && a.attr == b.attr; };
-        if (!force && !m_windowDirty && cursor == m_shownCursor &&
-            std::equal(text.begin(), text.end(), m_shownText.begin(), same))
+        const TextPicture now = TextPictureAt(*this, SDL_GetTicks64());
+        if (!force && !m_windowDirty && now == m_shownText)
             return;
-        PresentText(cursorOn, blinkOn);
-        m_shownText = text;
-        m_shownCursor = cursor;
+        PresentText(now.cursorOn, now.blinkOn);
+        m_shownText = now;
     }
-    m_lastPresent = now;
+    m_lastPresent = counter;
     m_windowDirty = false;
 }
 
 void SdlPlatform::PresentPage()
 {
+    // The pages follow the detail: a texture of their size, made when the size changes.
+    const ImageSize size = PageImageSize();
+    if (size.w != m_pageSize.w || size.h != m_pageSize.h) {
+        SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.w,
+                                           size.h);
+        if (!t)
+            return;
+        SDL_DestroyTexture(m_pageTexture);
+        m_pageTexture = t;
+        m_pageSize = size;
+    }
+    m_pixels.resize(std::max(m_pixels.size(), static_cast<size_t>(size.w) * size.h));
     PageToRgb(m_visible, m_pixels.data());
-    SDL_UpdateTexture(m_pageTexture, nullptr, m_pixels.data(), SCREEN_WIDTH * 4);
+    SDL_UpdateTexture(m_pageTexture, nullptr, m_pixels.data(), size.w * 4);
     Draw(m_pageTexture);
     m_pageNew = false;
 }

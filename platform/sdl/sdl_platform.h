@@ -10,6 +10,8 @@
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/recording.h"
+#include "platform/screen_image.h"
+#include "vga/vga.h"
 #include "main/options.h"
 
 struct SDL_Window;
@@ -64,6 +66,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_pageTexture = nullptr;
     SDL_Texture* m_textTexture = nullptr;
+    ImageSize m_pageSize{SCREEN_WIDTH, SCREEN_HEIGHT};  // of m_pageTexture
     bool m_sdlStarted = false;
 
     bool m_graphics = false;
@@ -74,8 +77,7 @@ private:
     uint64_t m_lastPresent = 0;
     std::vector<uint32_t> m_pixels;
     // The text screen as last presented, to skip presents that change nothing.
-    std::array<TextCell, TEXT_COLS * TEXT_ROWS> m_shownText{};
-    std::array<int, 6> m_shownCursor{};  // x, y, start, end, cursor phase, blink phase
+    TextPicture m_shownText{};
 
     KeyByteFn m_keyFn = nullptr;
     CKeyBuffer m_keys;

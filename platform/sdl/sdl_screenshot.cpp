@@ -1,12 +1,14 @@
-// F12: the picture on screen, at its own resolution (320 x 200 or 720 x 400), as
+// F12: the picture on screen, at its own resolution (the flight page of the detail, 320 x
+// 200 at the original one, or the 720 x 400 text screen), as
 // kalven-NNNN.png in the current directory, with the next number not yet taken.
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/replace_file.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/png.h"
@@ -18,8 +20,9 @@ constexpr int MAX_SCREENSHOTS = 9999;
 
 void SdlPlatform::Screenshot()
 {
-    const int w = m_graphics ? SCREEN_WIDTH : TEXT_PIXEL_WIDTH;
-    const int h = m_graphics ? SCREEN_HEIGHT : TEXT_PIXEL_HEIGHT;
+    const ImageSize page = PageImageSize();
+    const int w = m_graphics ? page.w : TEXT_PIXEL_WIDTH;
+    const int h = m_graphics ? page.h : TEXT_PIXEL_HEIGHT;
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
     if (m_graphics)
         PageToRgb(m_visible, pixels.data());
@@ -35,13 +38,16 @@ void SdlPlatform::Screenshot()
     for (int n = 1; n <= MAX_SCREENSHOTS; ++n) {
         char name[32];
         snprintf(name, sizeof name, "kalven-%04d.png", n);
-        if (access(name, F_OK) == 0)
-            continue;
-        // Written under a temporary name, so a watcher never sees half a picture.
-        const std::string tmp = std::string(name) + ".tmp";
-        if (WritePng(tmp, w, h, rgb) && rename(tmp.c_str(), name) == 0)
+        struct stat st {};
+        if (lstat(name, &st) == 0)
+            continue;  // taken, even by a dangling link
+        // As every save: a temporary file made exclusively, so a watcher never sees half
+        // a picture and a link planted under any name is never written through.
+        CReplaceFile out(name);
+        if (out.Ok() && WritePng(out.File(), name, w, h, rgb) && out.Commit())
             return;
-        remove(tmp.c_str());
+        fprintf(stderr, "kalven: could not save %s: %s\n", name,
+                out.Error().empty() ? "cannot write the picture" : out.Error().c_str());
         return;
     }
     fprintf(stderr, "kalven: no free screenshot name left\n");

@@ -66,9 +66,15 @@ xdotool windowsize "$wid" 1000 500
 wait_for 10 window_pixel_is 20 250 "#000000" || fail "no black bar left of a 1000x500 picture"
 wait_for 10 window_pixel_is 500 250 "$BLUE" || fail "no picture in the middle of a 1000x500 window"
 
-# F12: the text screen at 720 x 400 in the current directory.
+# F12: the text screen at 720 x 400 in the current directory. Links planted under the
+# names of older temporary files are never written through nor created.
+echo precious >"$work/victim"
+ln -s "$work/victim" kalven-0001.png.tmp
+ln -s "$work/dangling" kalven-0002.png.tmp
 keys F12
 wait_for 10 test -f kalven-0001.png || fail "F12 wrote no kalven-0001.png"
+[ ! -L kalven-0001.png ] || fail "kalven-0001.png is a link"
+[ "$(cat "$work/victim")" = precious ] || fail "F12 wrote through a planted link"
 [ "$(identify -format '%wx%h' kalven-0001.png)" = "720x400" ] || fail "text screenshot is not 720x400"
 [ "$(pixel kalven-0001.png 364 296)" = "$BLUE" ] || fail "screenshot: no blue background"
 # Code 205 (double horizontal line) in cell 11 of row 0: its upper line is scan line 6,
@@ -88,6 +94,7 @@ keys F12
 wait_for 10 test -f kalven-0002.png || fail "F12 in flight wrote no kalven-0002.png"
 [ "$(identify -format '%wx%h' kalven-0002.png)" = "320x200" ] || fail "flight screenshot is not 320x200"
 [ "$(pixel kalven-0002.png 160 10)" = "$SKY" ] || fail "flight screenshot: no sky at the top"
+[ ! -e "$work/dangling" ] || fail "F12 created the target of a dangling link"
 keys Escape
 wait_for 10 logged "text screen" || fail "Esc did not end the flight"
 
