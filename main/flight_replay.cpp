@@ -269,6 +269,14 @@ bool CReplayPlatform::ReadJoystick(int, uint16_t& x, uint16_t& y, bool& button)
     return j.ok;
 }
 
+void CReplayPlatform::ShowFatalError(const char* message)
+{
+    if (!m_shown)
+        return;
+    KeepAlive();  // the text screen with the message on it
+    m_shown->ShowFatalError(message);
+}
+
 bool CheckRecordedCourse(const CFlightRecording& r, std::string& error)
 {
     const int i = CourseIndex(r.course);

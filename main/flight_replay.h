@@ -54,6 +54,7 @@ public:
     void Sleep(int milliseconds) override;
     void KeepAlive() override;
     bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) override;
+    void ShowFatalError(const char* message) override;
 
 private:
     void Deliver(uint8_t byte);
