@@ -69,6 +69,8 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_pageTexture = nullptr;
     SDL_Texture* m_textTexture = nullptr;
+    SDL_Texture* m_fitTexture = nullptr;  // the text screen averaged down to a small window
+    ImageSize m_fitSize;
     ImageSize m_pageSize{SCREEN_WIDTH, SCREEN_HEIGHT};  // of m_pageTexture
     bool m_sdlStarted = false;
 

@@ -40,9 +40,10 @@ wait_for() {
   done
 }
 
-# A display of our own: Xvfb picks a free number and tells it.
+# start_xvfb [WxH]: a display of our own (1600 x 1200 unless told); Xvfb picks a free
+# number and tells it.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
