@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace {
 
 constexpr int LOCK_TRIES = 300;       // 10 ms apart: a save takes far less
@@ -169,8 +171,11 @@ bool CReplaceFile::Commit()
         err = errno;
     }
     m_fp = nullptr;
-    if (ok && (m_tmpPath.empty() || rename(m_tmpPath.c_str(), m_path.c_str()) == 0))
+    if (ok && (m_tmpPath.empty() || rename(m_tmpPath.c_str(), m_path.c_str()) == 0)) {
+        if (pPlatform)
+            pPlatform->FileWritten(m_path.c_str());
         return true;
+    }
     Fail(ok ? errno : err);
     if (!m_tmpPath.empty())
         unlink(m_tmpPath.c_str());

@@ -83,14 +83,7 @@ void SdlPlatform::HandleKey(int scancode, bool pressed, bool repeat, bool alt)
         m_keys.EndPress();
         return;
     }
-    int ch = 0;
-    if (scancode == HID_RETURN || scancode == HID_KP_ENTER)
-        ch = 13;
-    else if (scancode == HID_BACKSPACE)
-        ch = 8;
-    else if (scancode == HID_ESCAPE)
-        ch = 27;
-    m_keys.Press(BufferedScanCode(scancode), ch);
+    m_keys.Press(BufferedScanCode(scancode), PressCharacter(scancode));
 }
 
 void SdlPlatform::DeliverKeyByte(uint8_t byte)

@@ -166,31 +166,21 @@ void SdlPlatform::Refresh(bool force)
 {
     if (!m_renderer)
         return;
-    const uint64_t now = SDL_GetPerformanceCounter();
-    if (!force && now - m_lastPresent < m_refreshTicks)
+    const uint64_t counter = SDL_GetPerformanceCounter();
+    if (!force && counter - m_lastPresent < m_refreshTicks)
         return;
     if (m_graphics) {
         if (!force && !m_pageNew && !m_windowDirty)
             return;
         PresentPage();
     } else {
-        const uint64_t ms = SDL_GetTicks64();
-        const bool cursorShown = CursorScanLines(cursorStart, cursorEnd).shown;
-        const bool cursorOn = cursorShown && ms % CURSOR_BLINK_PERIOD_MS < CURSOR_BLINK_PERIOD_MS / 2;
-        bool blinking = false;
-        for (const TextCell& c : text)
-            blinking = blinking || (c.attr & 0x80);
-        const bool blinkOn = !blinking || ms % CHAR_BLINK_PERIOD_MS < CHAR_BLINK_PERIOD_MS / 2;
-        const std::array<int, 6> cursor = {cursorX, cursorY, cursorStart, cursorEnd, cursorOn, blinkOn};
-        const auto same = [](const TextCell& a, const TextCell& b) { return a.ch == b.ch && a.attr == b.attr; };
-        if (!force && !m_windowDirty && cursor == m_shownCursor &&
-            std::equal(text.begin(), text.end(), m_shownText.begin(), same))
+        const TextPicture now = TextPictureAt(*this, SDL_GetTicks64());
+        if (!force && !m_windowDirty && now == m_shownText)
             return;
-        PresentText(cursorOn, blinkOn);
-        m_shownText = text;
-        m_shownCursor = cursor;
+        PresentText(now.cursorOn, now.blinkOn);
+        m_shownText = now;
     }
-    m_lastPresent = now;
+    m_lastPresent = counter;
     m_windowDirty = false;
 }
 

@@ -77,8 +77,7 @@ private:
     uint64_t m_lastPresent = 0;
     std::vector<uint32_t> m_pixels;
     // The text screen as last presented, to skip presents that change nothing.
-    std::array<TextCell, TEXT_COLS * TEXT_ROWS> m_shownText{};
-    std::array<int, 6> m_shownCursor{};  // x, y, start, end, cursor phase, blink phase
+    TextPicture m_shownText{};
 
     KeyByteFn m_keyFn = nullptr;
     CKeyBuffer m_keys;
