@@ -25,7 +25,14 @@ const Rgb GATE{255, 230, 40}, FINISH{255, 60, 40}, OBJECT{235, 235, 235}, START{
 struct View {
     int scale;
     // Positions wrap onto the one landscape shown.
-    static float Wrap(float v) { return v - 512.0f * std::floor((v + 256.0f) / 512.0f); }
+    // (Far out, the product would lose the wrap to rounding; fmod is exact there.)
+    static float Wrap(float v)
+    {
+        if (std::fabs(v) < 1e6f)
+            return v - 512.0f * std::floor((v + 256.0f) / 512.0f);
+        const float w = std::fmod(v + 256.0f, 512.0f);
+        return (w < 0.0f ? w + 512.0f : w) - 256.0f;
+    }
     int X(float x) const { return static_cast<int>(std::floor((Wrap(x) + 256.0f) * scale)); }
     int Y(float y) const { return static_cast<int>(std::floor((Wrap(y) + 256.0f) * scale)); }
 };
