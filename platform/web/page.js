@@ -16,10 +16,33 @@ function status(text) {
   $('status').textContent = text || '';
 }
 
-// The end page: what happened, the last lines the program printed, a way to start again.
-function showEnd(title, withLines) {
+// The names of imported files, kept so that the end page can take them out again when
+// the game cannot read them. The browser may refuse local storage: then there is no list.
+const IMPORTED = 'kalven-imported', DROP = 'kalven-drop';
+function stored(key) {
+  try {
+    return JSON.parse(localStorage.getItem(key) || '[]');
+  } catch {
+    return [];
+  }
+}
+function store(key, list) {
+  try {
+    if (list.length)
+      localStorage.setItem(key, JSON.stringify(list));
+    else
+      localStorage.removeItem(key);
+  } catch {
+    // no local storage: nothing to remember
+  }
+}
+
+// The end page: what happened, the last lines the program printed, a way to start again
+// and, after an error, one without the imported files.
+function showEnd(title, error) {
   $('end-title').textContent = title;
-  $('end-lines').textContent = withLines ? outputLines.join('\n') : '';
+  $('end-lines').textContent = error ? outputLines.join('\n') : '';
+  $('restart-clean').hidden = !error || stored(IMPORTED).length === 0;
   $('end').hidden = false;
   $('restart').focus();
 }
@@ -32,8 +55,10 @@ var Module = {
   onExit: code => code === 0 ? showEnd('You have left the game.', false)
                              : showEnd('The game stopped with an error (status ' + code + '):', true),
   onAbort: what => showEnd('The game crashed (' + what + '):', true),
-  onStorage: message => status(message),
+  onStorage: message => { $('storage').textContent = message || ''; },
+  dropFiles: stored(DROP),
 };
+store(DROP, []);
 
 window.addEventListener('error', e => {
   if ($('end').hidden)
@@ -41,6 +66,11 @@ window.addEventListener('error', e => {
 });
 
 $('restart').addEventListener('click', () => location.reload());
+$('restart-clean').addEventListener('click', () => {
+  store(DROP, stored(IMPORTED));
+  store(IMPORTED, []);
+  location.reload();
+});
 
 // A click anywhere on the page is enough to play: the keys go to the window, and buttons
 // give the focus back after use so that Enter and Space do not press them again.
@@ -160,16 +190,28 @@ const plainName = name => name !== '.' && name !== '..' && !/[\/\\\x00-\x1f\x7f]
 $('import').addEventListener('change', async () => {
   const picked = Array.from($('import').files);
   $('import').value = '';
-  const done = [], refused = [];
+  const done = [], refused = [], kept = [];
+  const existing = new Map(Module.kalven.listFiles());
   for (const f of picked) {
     if (!plainName(f.name) || !courseFile(f.name)) {
       refused.push(f.name);
       continue;
     }
-    await Module.kalven.writeFile(f.name, new Uint8Array(await f.arrayBuffer()));
+    const bytes = new Uint8Array(await f.arrayBuffer());
+    // A file of the game directory (an edited course) is replaced only when the player says so.
+    const old = existing.get(f.name);
+    const same = old && old.length === bytes.length && old.every((b, i) => b === bytes[i]);
+    if (old && !same && !confirm('Replace your ' + f.name + ' with the imported one?')) {
+      kept.push(f.name);
+      continue;
+    }
+    await Module.kalven.writeFile(f.name, bytes);
     done.push(f.name);
   }
-  let text = done.length ? 'Imported ' + done.join(', ') + '; start again to play them.' : '';
+  store(IMPORTED, [...new Set([...stored(IMPORTED), ...done])]);
+  let text = done.length ? 'Imported ' + done.join(', ') + '; reload the page to play them.' : '';
+  if (kept.length)
+    text += (text ? ' ' : '') + 'Kept your own ' + kept.join(', ') + '.';
   if (refused.length)
     text += (text ? ' ' : '') + 'Refused (not a course file): ' + refused.join(', ') + '.';
   status(text);

@@ -44,9 +44,31 @@ var KalvenWeb = {
       KalvenWeb.firstPresentMs = performance.now();
   },
 
+  persistent: true,      // false once the storage proved unavailable: files live in memory only
   storage: function (message) {
-    if (Module['onStorage'])
+    if (Module['onStorage'] && KalvenWeb.persistent)
       Module['onStorage'](message);
+  },
+  noStorage: function (why) {
+    KalvenWeb.storage('The browser\'s storage is not available (' + why + '): the game plays, ' +
+                      'but nothing is kept after this page is closed. "Export my files" saves them.');
+    KalvenWeb.persistent = false;
+  },
+  // Before the game starts: removes these files of the game directory (the page's way
+  // out of imported files the game cannot read), then calls done.
+  dropFiles: function (names, done) {
+    var dropped = 0;
+    names.forEach(function (name) {
+      try {
+        FS.unlink('/game/' + name);
+        ++dropped;
+      } catch (e) {
+        // already gone
+      }
+    });
+    if (dropped === 0 || !KalvenWeb.persistent)
+      return done();
+    KalvenWeb.syncFiles().then(done);
   },
   // Writes the game directory into IndexedDB; the game waits for it after each file it
   // writes. Failures are told to the page; the files stay in memory and the game plays on.
@@ -54,7 +76,9 @@ var KalvenWeb = {
     KalvenWeb.syncing = KalvenWeb.syncing.then(function () {
       return new Promise(function (resolve) {
         FS.syncfs(false, function (err) {
-          KalvenWeb.storage(err ? 'Saving in the browser\'s storage failed (' + (err.message || err) + ')' : null);
+          KalvenWeb.storage(err ? 'Saving in the browser\'s storage failed (' + (err.message || err) +
+                                  '): the latest changes last only until this page is closed; ' +
+                                  '"Export my files" saves them.' : null);
           resolve();
         });
       });
@@ -87,11 +111,21 @@ KalvenWeb.noteVisibility();
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/game');
+  var idb = null;
+  try {
+    idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+  } catch (e) {
+    // Some private windows refuse even the look.
+  }
+  if (!idb) {
+    KalvenWeb.noStorage('this browser offers no IndexedDB');
+    return;
+  }
   FS.mount(IDBFS, {}, '/game');
   addRunDependency('kalven-storage');
   FS.syncfs(true, function (err) {
-    KalvenWeb.storage(err ? 'The browser\'s storage is not available (' + (err.message || err) +
-                            '): nothing will be kept after this page is closed' : null);
-    removeRunDependency('kalven-storage');
+    if (err)
+      KalvenWeb.noStorage(err.message || String(err));
+    KalvenWeb.dropFiles(Module['dropFiles'] || [], function () { removeRunDependency('kalven-storage'); });
   });
 });

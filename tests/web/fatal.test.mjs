@@ -1,5 +1,6 @@
 // A fatal error leaves the end page with the game's message and a way to start again,
-// never a dead canvas: a course whose TRN file is missing, a truncated world file.
+// never a dead canvas: a course whose TRN file is missing, a truncated world file; and
+// a way to start again without the imported files that caused it.
 import { GREY, fail, run, startGame, waitFor } from './lib.mjs';
 
 await run(async keep => {
@@ -23,6 +24,18 @@ await run(async keep => {
   };
   await fatal(['ArrowDown', 'ArrowDown', 'Enter'], 'ERROR: Can not open height-transformation table');
   await fatal(['Enter'], 'Unexpected end of file!');
+
+  // The way out: the end page takes the imported files out again; the shipped courses play.
+  await game.keys('Enter');
+  await waitFor(() => page.isVisible('#restart-clean'), 20000, 'no way to start without the imported files');
+  await page.click('#restart-clean');
+  await game.waitForPicture();
+  await game.waitForCell(5, 14, GREY, 'no menu without the imported files');
+  const left = Object.keys(await game.files());
+  if (left.length !== 0)
+    fail('still in the game directory: ' + left.join(', '));
+  await game.keys('Enter');
+  await game.waitForSky('the shipped first course does not fly');
   await game.close();
   console.log('web fatal: all checks passed');
 });

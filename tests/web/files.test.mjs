@@ -1,7 +1,8 @@
 // What the game writes stays in the browser's storage: a course without gates finishes,
 // the name typed into the hall of fame is in the .HI after a reload; an editing flight
 // places an object (N) and saves the course (O), and the object is there after a reload.
-// The test courses come in through the page's import button.
+// The test courses come in through the page's import button, which refuses odd names and
+// asks before it replaces one of the player's files.
 import { GREY, fail, run, startGame } from './lib.mjs';
 
 const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
@@ -46,6 +47,15 @@ await run(async keep => {
   const again = await game.files();
   if (again['EMPTY.HI'] !== files['EMPTY.HI'] || again['FLAT.OBJ'] !== files['FLAT.OBJ'])
     fail('the saved files did not survive the reload');
+
+  // --- An import never takes the player's own files without asking; odd names stay out ---
+  game.page.once('dialog', dialog => dialog.dismiss());
+  const said = await game.importFiles('game', ['FLAT.OBJ', ['notes.txt', 'x'], ['FLAT\x01.OBJ', 'x']]);
+  if (!said.includes('Kept your own FLAT.OBJ') || !said.includes('Refused (not a course file): notes.txt, FLAT\x01.OBJ'))
+    fail('the import says: ' + said);
+  const after = await game.files();
+  if (after['FLAT.OBJ'] !== files['FLAT.OBJ'] || Object.keys(after).some(n => !COURSE_FILES.includes(n) && n !== 'EMPTY.HI'))
+    fail('the refused import changed the game directory: ' + Object.keys(after).join(', '));
   await game.close();
   console.log('web files: all checks passed');
 });

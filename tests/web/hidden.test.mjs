@@ -2,8 +2,9 @@
 // clock included, stays as it was while hidden and goes on once the page shows again.
 import { fail, run, startGame } from './lib.mjs';
 
-await run(async keep => {
-  const game = keep(await startGame());
+// Both with one frame per display refresh and uncapped (frames go on, time stands still).
+for (const query of ['', '?uncapped']) await run(async keep => {
+  const game = keep(await startGame({ query }));
   await game.keys('Enter');
   await game.waitForSky('Return did not start a flight');
   await game.page.waitForTimeout(500);
@@ -18,5 +19,5 @@ await run(async keep => {
   if ((await game.picture()) === hidden)
     fail('the flight did not go on once the page showed again');
   await game.close();
-  console.log('web hidden: all checks passed');
+  console.log(`web hidden${query}: all checks passed`);
 });

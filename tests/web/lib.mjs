@@ -56,11 +56,14 @@ function serve() {
 
 // The game in a fresh browser profile (empty storage). options.gamepad: a simulated pad
 // whose axes and button the test sets through setPad. options.query: the page's options.
+// options.init: a function run in the page before its own scripts.
 export async function startGame(options = {}) {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   const context = await browser.newContext({ viewport: { width: 1024, height: 900 } });
+  if (options.init)
+    await context.addInitScript(options.init);
   if (options.gamepad) {
     await context.addInitScript(() => {
       const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
