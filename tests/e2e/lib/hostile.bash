@@ -26,12 +26,13 @@ menu_shown() { window_pixel_is 178 15 "$GREY"; }
 # The game ended by itself (a fatal message), with its status in `status`.
 # (A window already gone would send import into picking one with the mouse.)
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null || ps -o stat= -p "$game_pid" | grep -q Z || ! has_window; }
-flight_or_end() { game_ended || window_pixel_is 40 20 "$SKY"; }
+fatal_shown() { grep -q '^ERROR: ' "$work/out.log"; }
+flight_or_end() { game_ended || fatal_shown || window_pixel_is 40 20 "$SKY"; }
 
 # start_and_close WHAT STAGE: starts the game in the current directory; STAGE menu waits
 # for the title screen, flight also starts the first course and waits for its picture or
-# for the game to end with a message. Then SIGTERM, as closing the window, must end it
-# with status 0 within the deadline.
+# a fatal message. Then SIGTERM, as closing the window, must end it within the deadline:
+# with status 0, or after a fatal message with that message's status.
 start_and_close() {
   "$game" >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
@@ -41,9 +42,11 @@ start_and_close() {
   if [ "$2" = flight ]; then
     keys Return 2>/dev/null || true  # the window may be gone before the key's release
     wait_for 20 flight_or_end || fail "$1: neither a flight nor an end"
-    if game_ended; then
+    if game_ended || fatal_shown; then
+      # A fatal message stays on the screen until a key or a close.
+      kill -TERM "$game_pid" 2>/dev/null || true
       wait_exit 10
-      [ "$status" -ne 0 ] && [ -s "$work/out.log" ] || fail "$1: ended with status $status, no message"
+      [ "$status" -ne 0 ] && fatal_shown || fail "$1: ended with status $status, no message"
       cd "$work"
       return
     fi

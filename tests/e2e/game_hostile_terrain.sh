@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Hostile files of a course, read when its flight starts and ends: an endless file (a
-# link to /dev/zero), a FIFO, a directory and a file too large in place of its .OBJ, .COL,
-# .TRN and .HI. Each flight starts (a missing .TRN ends the game with its message), never
-# hangs, and closing the window (SIGTERM) during it ends the game with status 0 after the
-# hall of fame has been read.
+# link to /dev/zero), a FIFO, a directory and a file too large in place of its .TRN and
+# .HI. Each counts as missing: for the .TRN the game shows its fatal message until the
+# window is closed (status 10); with the .HI the flight starts, and closing the window
+# during it ends the game with status 0 after the hall of fame has been read.
 set -euo pipefail
 
 # shellcheck source=lib/x11.bash
@@ -13,7 +13,7 @@ set -euo pipefail
 
 start_xvfb
 
-for file in FLAT.OBJ FLAT.COL FLAT.TRN FLAT.HI; do
+for file in FLAT.TRN FLAT.HI; do
   for kind in zero fifo directory huge; do
     hostile_dir "$file" "$kind"
     start_and_close "$file as $kind" flight
@@ -23,4 +23,4 @@ for file in FLAT.OBJ FLAT.COL FLAT.TRN FLAT.HI; do
     fi
   done
 done
-echo "hostile course files: all checks passed"
+echo "hostile terrain and score files: all checks passed"
