@@ -75,6 +75,11 @@ TEST_F(ToolCheck, EachFaultIsReportedWithFileAndLine)
          [](ToolCheck&) { return std::string("levels:0:"); }},
         {"seed not a number", [](ToolCheck& t) { t.Edit("levels", "12345", "twelve"); },
          [](ToolCheck&) { return std::string("levels:3:"); }},
+        {"ground above a start height, one of the three",
+         [](ToolCheck& t) {  // the origin (raw height 505) in a narrow valley
+             t.Write("COURSE.TRN", "10 1\n0 100 100 80 70 50 70 100\n0 6 4 5 6 6 5 6\n475 400\n505 60\n535 400\n");
+         },
+         [](ToolCheck&) { return std::string("COURSE.TRN:0: the ground under player one's start in two-player flights"); }},
         {"file name line too long",
          [](ToolCheck& t) { t.Write("levels", "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nx\n1\nCOURSE\nTest course\n12345\n"); },
          [](ToolCheck&) { return std::string("levels:1:"); }},
@@ -93,7 +98,7 @@ TEST_F(ToolCheck, EachFaultIsReportedWithFileAndLine)
 
 TEST_F(ToolCheck, BadArgumentsExitTwo)
 {
-    for (const char* c : {"check", "check COURSE OTHER", "check --strict COURSE"}) {
+    for (const char* c : {"check", "check COURSE OTHER", "check --fast COURSE", "check --strict"}) {
         EXPECT_EQ(Run(c), 2) << c;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c << ": " << err;
     }

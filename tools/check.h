@@ -7,13 +7,29 @@
 #include <string>
 #include <vector>
 
+#include "object/vector.h"
+
+class CBRep;
+class CGoal;
+
 // The problems found, in the order found. Line 0 stands for the file as a whole.
 struct Problems {
     std::vector<std::string> lines;  // "FILE:LINE: message"
 
+    std::vector<std::string> warnings;  // "FILE:LINE: warning: message", of --strict
+
     void Add(const std::string& file, int line, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
     void AddLine(const std::string& text) { lines.push_back(text); }
+    void Warn(const std::string& file, int line, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
 };
+
+// Where the gliders start: 10 units over the ground at the origin, flying north; with two
+// players, player one 2.5 units east of it and player two 2.5 units west.
+struct StartPoint {
+    float x;
+    const char* who;  // "player one's start in one-player flights"
+};
+extern const StartPoint START_POINTS[3];
 
 // What the course list says about the course.
 struct LevelsEntry {
@@ -29,6 +45,24 @@ LevelsEntry CheckLevels(const std::string& course, Problems& out);
 bool CheckTrn(const std::string& file, Problems& out);
 // Called by check for COLORS and the course's colour file.
 void CheckColors(const std::string& file, Problems& out);
+// A gate of the course as the game made it, with the object block it came from.
+struct CheckedGate {
+    int line = 0;                  // of the block's USE line
+    const CGoal* goal = nullptr;   // in the game's gate list
+    const CBRep* shape = nullptr;
+    CVector pos;
+    CMatrix sys;
+};
+
 // Called by check: the shape library, then the course's objects and gates; the terrain
-// must have been generated when `haveTerrain` is set (ground tests).
-void CheckWorld(const std::string& objFile, bool haveTerrain, Problems& out);
+// must have been generated when `haveTerrain` is set (ground tests). The gates found are
+// left in `gates`, in file order, for the strict rules; they live until RemoveAllObject.
+void CheckWorld(const std::string& objFile, bool haveTerrain, Problems& out, std::vector<CheckedGate>& gates);
+
+// Called by check: a start position whose ground lies above the start height crashes
+// its glider in the first frame.
+void CheckStart(const std::string& trn, Problems& out);
+// Called by check --strict, after CheckWorld and CheckStart: the course guide's rules
+// for a course that flies well, each broken one noted as a warning.
+void CheckStrict(const std::string& course, bool haveTerrain, const std::vector<CheckedGate>& gates,
+                 Problems& out);

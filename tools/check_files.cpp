@@ -20,6 +20,16 @@ void Problems::Add(const std::string& file, int line, const char* fmt, ...)
     lines.push_back(file + ":" + std::to_string(line) + ": " + text);
 }
 
+void Problems::Warn(const std::string& file, int line, const char* fmt, ...)
+{
+    char text[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    warnings.push_back(file + ":" + std::to_string(line) + ": warning: " + text);
+}
+
 namespace {
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;

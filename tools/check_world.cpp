@@ -94,19 +94,14 @@ void ReadAndNote(const std::string& file, const std::vector<ObjectRecord>& recor
         out.Add(file, lastLine, "the file ends before its EOF line: the game stops with \"Unexpected end of file!\"");
 }
 
-struct Gate {
-    int line;
-    const CGoal* goal;
-};
-
 // The course's gates with the lines of their objects: a gate-shaped object that the
 // reader kept made the gate with its corners.
-std::vector<Gate> GatesOf(const std::vector<ObjectRecord>& records)
+std::vector<CheckedGate> GatesOf(const std::vector<ObjectRecord>& records)
 {
     std::vector<const CGoal*> goals;
     for (const CGoal* g = pAllGoals; g; g = g->m_pLink)
         goals.push_back(g);
-    std::vector<Gate> gates;
+    std::vector<CheckedGate> gates;
     for (const ObjectRecord& r : records) {
         const CBRep* b = GetBRep(r.name.c_str());
         if (!b || !b->isgoal || !b->m_pLookList || b->m_pLookList->m_nVertNum < 1)
@@ -118,7 +113,7 @@ std::vector<Gate> GatesOf(const std::vector<ObjectRecord>& records)
             if (g && g->number == b->goalnumber && g->m_vTopLeft.X == tl.X && g->m_vTopLeft.Y == tl.Y &&
                 g->m_vTopLeft.Z == tl.Z && g->m_vBottomRight.X == br.X && g->m_vBottomRight.Y == br.Y &&
                 g->m_vBottomRight.Z == br.Z) {
-                gates.push_back({r.line, g});
+                gates.push_back({r.line, g, b, r.pos, r.sys});
                 g = nullptr;
                 break;
             }
@@ -127,16 +122,16 @@ std::vector<Gate> GatesOf(const std::vector<ObjectRecord>& records)
     return gates;
 }
 
-void CheckNumbers(const std::string& file, const std::vector<Gate>& gates, Problems& out)
+void CheckNumbers(const std::string& file, const std::vector<CheckedGate>& gates, Problems& out)
 {
     if (gates.empty()) {
         out.Add(file, 0, "no gate: the race has nothing to fly through");
         return;
     }
-    const Gate* highest = &gates[0];
+    const CheckedGate* highest = &gates[0];
     bool anyFinish = false;
     for (size_t i = 0; i < gates.size(); ++i) {
-        const Gate& g = gates[i];
+        const CheckedGate& g = gates[i];
         if (g.goal->number > highest->goal->number)
             highest = &g;
         anyFinish = anyFinish || g.goal->finish;
@@ -150,14 +145,14 @@ void CheckNumbers(const std::string& file, const std::vector<Gate>& gates, Probl
     }
     if (!anyFinish)
         out.Add(file, 0, "no finish gate");
-    for (const Gate& g : gates)
+    for (const CheckedGate& g : gates)
         if (g.goal->finish && g.goal->number < highest->goal->number)
             out.Add(file, g.line, "finish gate %d is not the last: gate %d (line %d) comes after it",
                     static_cast<int>(g.goal->number), static_cast<int>(highest->goal->number), highest->line);
 }
 
 // The opening: passable at all, below the ceiling, its bottom edge above the ground.
-void CheckOpening(const std::string& file, const Gate& g, bool haveTerrain, Problems& out)
+void CheckOpening(const std::string& file, const CheckedGate& g, bool haveTerrain, Problems& out)
 {
     const CVector a = g.goal->m_vTopLeft, b = g.goal->m_vBottomRight;
     const int n = static_cast<int>(g.goal->number);
@@ -193,7 +188,7 @@ void CheckOpening(const std::string& file, const Gate& g, bool haveTerrain, Prob
 
 }  // namespace
 
-void CheckWorld(const std::string& objFile, bool haveTerrain, Problems& out)
+void CheckWorld(const std::string& objFile, bool haveTerrain, Problems& out, std::vector<CheckedGate>& gates)
 {
     const std::string library = "OBJECTS";
     const auto libraryRecords = ScanObjects(library);
@@ -207,8 +202,8 @@ void CheckWorld(const std::string& objFile, bool haveTerrain, Problems& out)
 
     const auto records = ScanObjects(objFile);
     ReadAndNote(objFile, records, out);
-    const std::vector<Gate> gates = GatesOf(records);
+    gates = GatesOf(records);
     CheckNumbers(objFile, gates, out);
-    for (const Gate& g : gates)
+    for (const CheckedGate& g : gates)
         CheckOpening(objFile, g, haveTerrain, out);
 }

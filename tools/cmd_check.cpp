@@ -15,23 +15,17 @@ namespace {
 
 constexpr const char* NAME = "check";
 
-// Gliders start 10 units above the ground at the origin; ground higher than that under
-// a start position crashes the glider in the first frame.
-void CheckStart(const std::string& trn, Problems& out)
+std::string Count(size_t n, const char* what)
 {
-    const float start = GroundAt(0, 0) + 10.0f;
-    for (const float x : {0.0f, 2.5f, -2.5f}) {
-        const float ground = GroundAt(x, 0);
-        if (ground > start)
-            out.Add(trn, 0, "the ground at the start point %.1f,0 (%.2f) lies above the start height %.2f: the glider "
-                    "crashes at once", static_cast<double>(x), static_cast<double>(ground), static_cast<double>(start));
-    }
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 int RunCheck(const ToolArgs& argsIn)
 {
+    ToolArgs args = argsIn;
+    const bool strict = TakeFlag(args, "--strict");
     std::string course, problem;
-    if (!TakeCourseName(argsIn, {}, course, problem))
+    if (!TakeCourseName(args, {}, course, problem))
         return UsageError(NAME, problem);
 
     Problems out;
@@ -48,20 +42,28 @@ int RunCheck(const ToolArgs& argsIn)
     }
     CheckColors("COLORS", out);
     CheckColors(course + ".COL", out);
-    CheckWorld(course + ".OBJ", haveTerrain, out);
+    std::vector<CheckedGate> gates;
+    CheckWorld(course + ".OBJ", haveTerrain, out, gates);
+    if (strict)
+        CheckStrict(course, haveTerrain, gates, out);
     RemoveAllObject();
 
     for (const std::string& l : out.lines)
         printf("%s\n", l.c_str());
-    if (out.lines.empty())
+    for (const std::string& l : out.warnings)
+        printf("%s\n", l.c_str());
+    if (out.lines.empty() && out.warnings.empty())
         printf("%s: no problems\n", course.c_str());
+    else if (out.warnings.empty())
+        printf("%s: %s\n", course.c_str(), Count(out.lines.size(), "problem").c_str());
     else
-        printf("%s: %zu problem%s\n", course.c_str(), out.lines.size(), out.lines.size() == 1 ? "" : "s");
-    return out.lines.empty() ? 0 : 1;
+        printf("%s: %s, %s\n", course.c_str(), Count(out.lines.size(), "problem").c_str(),
+               Count(out.warnings.size(), "warning").c_str());
+    return out.lines.empty() && out.warnings.empty() ? 0 : 1;
 }
 
 const ToolCommand checkCommand(
-    "check", "check COURSE",
+    "check", "check COURSE [--strict]",
     "In a data directory: checks COURSE's files and prints every problem as FILE:LINE: message\n"
     "(line 0: the file as a whole). The course's record in \"levels\"; the height-\n"
     "transformation file COURSE.TRN (18 header numbers, LIGHTREFLECTION not 0, at least one\n"
@@ -70,7 +72,16 @@ const ToolCommand checkCommand(
     "library OBJECTS (read to its EOF, nothing refused, glider1 and glider2 there); COURSE.OBJ\n"
     "(read to its EOF, nothing refused, no unknown shape, at least one gate, no gate number\n"
     "twice, a finish gate with the highest number, every gate's opening passable and above\n"
-    "the generated ground); the ground at the start. Exit status 0 only without a problem.",
+    "the generated ground); the ground at the start positions. Exit status 0 only without a\n"
+    "problem.\n"
+    "--strict adds the course guide's rules for a course that flies well, each broken one a\n"
+    "warning (FILE:LINE: warning: message) that also makes the exit status 1: every gate's\n"
+    "posts reach into the ground (the gate stands at most 30 over the ground under them,\n"
+    "with the shipped shapes), its centre at most at height 66, it stands upright (c3 is\n"
+    "0,0,1) and unskewed (c1 perpendicular to c2); the gates are numbered 1, 2, 3 ... without\n"
+    "a gap; the route, from the start point through the gates in order, turns no more than\n"
+    "a right angle at a gate; the ground within 10 units ahead of each start position lies\n"
+    "below the start height.",
     RunCheck);
 
 }  // namespace
