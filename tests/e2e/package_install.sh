@@ -37,13 +37,15 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/org.kalven.Kalven.meta
 appstreamcli validate-tree --no-net "$root" >"$work/as.log" 2>&1 \
   || { cat "$work/as.log" >&2; fail "appstreamcli rejects the installed tree"; }
 
-# The manual pages name every option and every command the programs know.
-page_words() { zcat "$1" | sed 's/\\-/-/g'; }
+# The manual pages name every option and every command the programs know. (No pipe into
+# grep -q: its early exit would fail the pipeline under pipefail.)
+game_page=$(zcat "$root/usr/share/man/man6/kalven.6.gz" | sed 's/\\-/-/g')
+tool_page=$(zcat "$root/usr/share/man/man6/kalven-tool.6.gz" | sed 's/\\-/-/g')
 for opt in $("$root/usr/games/kalven" --help | grep -o '^  --[a-z-]*'); do
-  page_words "$root/usr/share/man/man6/kalven.6.gz" | grep -q -- "$opt" || fail "kalven(6) lacks $opt: describe it in docs/man/kalven.6.in"
+  grep -q -- "$opt" <<<"$game_page" || fail "kalven(6) lacks $opt: describe it in docs/man/kalven.6.in"
 done
 for cmd in $("$root/usr/games/kalven-tool" --help | sed -n 's/^  \([a-z-]*\) .*/\1/p'); do
-  page_words "$root/usr/share/man/man6/kalven-tool.6.gz" | grep -q "^\.BI \"$cmd" || fail "kalven-tool(6) lacks $cmd: describe it in docs/man/kalven-tool.6.in"
+  grep -q "^\.BI \"$cmd" <<<"$tool_page" || fail "kalven-tool(6) lacks $cmd: describe it in docs/man/kalven-tool.6.in"
 done
 
 # An ordinary user: nobody, when the test runs as root; the unpacked root stays read-only.
@@ -77,5 +79,5 @@ wait_for 10 test -f "$game_dir/kalven-0001.png" || fail "F12 wrote no screenshot
 keys Escape 2>/dev/null || true
 wait_exit 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
-written=$(find "$root" "$work/elsewhere" -newer "$work/stamp" | head -n 5)
+written=$(find "$root" "$work/elsewhere" -newer "$work/stamp" | sed -n 1,5p)
 [ -z "$written" ] || fail "the game wrote outside its game directory: $written"
