@@ -1,7 +1,5 @@
 #include "handler/keyboard.h"
 
-#include <atomic>
-
 #include "platform/platform.h"
 
 std::array<uint8_t, 128> bKeyPressed{};
@@ -9,11 +7,22 @@ std::array<int8_t, 256> bKeyHits{};
 
 // Every access to a hit count is one atomic step, so a stroke recorded while the main
 // program consumes one is never lost. Atomic arithmetic on a signed byte wraps
-// (127 + 1 gives -128) without undefined behaviour.
-static std::atomic_ref<int8_t> HitCount(int k)
+// (127 + 1 gives -128) without undefined behaviour. These are the compiler's atomic
+// operations on plain memory (what std::atomic_ref is built on), since the web build's
+// standard library has no std::atomic_ref.
+namespace {
+
+int8_t LoadHits(int k)
 {
-    return std::atomic_ref<int8_t>(bKeyHits[k]);
+    return __atomic_load_n(&bKeyHits[k], __ATOMIC_SEQ_CST);
 }
+
+void StoreHits(int k, int8_t v)
+{
+    __atomic_store_n(&bKeyHits[k], v, __ATOMIC_SEQ_CST);
+}
+
+}  // namespace
 
 void KeyInterrupt(uint8_t byte)
 {
@@ -24,14 +33,14 @@ void KeyInterrupt(uint8_t byte)
         return;
     }
     bKeyPressed[byte] = 1;
-    HitCount(byte).fetch_add(1);
+    __atomic_fetch_add(&bKeyHits[byte], 1, __ATOMIC_SEQ_CST);
 }
 
 static void ClearTables()
 {
     for (int k = 0; k < 128; ++k) {
         bKeyPressed[k] = 0;
-        HitCount(k).store(0);
+        StoreHits(k, 0);
     }
 }
 
@@ -52,12 +61,13 @@ int HasPressed(long k)
 {
     if (k < 0 || k > 127)
         return 0;
-    std::atomic_ref<int8_t> hits = HitCount(static_cast<int>(k));
-    int8_t count = hits.load();
+    const int i = static_cast<int>(k);
+    int8_t count = LoadHits(i);
     // A stroke arriving between the load and the exchange makes the exchange fail and
     // reload, so the decrement always applies to the latest count.
     while (count > 0) {
-        if (hits.compare_exchange_weak(count, static_cast<int8_t>(count - 1)))
+        if (__atomic_compare_exchange_n(&bKeyHits[i], &count, static_cast<int8_t>(count - 1), true,
+                                        __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
             return 1;
     }
     return 0;
@@ -66,5 +76,5 @@ int HasPressed(long k)
 void ClearHits()
 {
     for (int k = 0; k < 128; ++k)
-        HitCount(k).store(0);
+        StoreHits(k, 0);
 }

@@ -1,6 +1,7 @@
 #include "main/game.h"
 
 #include <cstdio>
+#include <string>
 
 #include "gen/generate.h"
 #include "handler/jstick.h"
@@ -15,6 +16,7 @@
 #include "main/levels.h"
 #include "main/menu.h"
 #include "main/options.h"
+#include "main/save_failure.h"
 #include "object/world.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
@@ -53,9 +55,12 @@ void InitializeGame()
 
 void StartFlight()
 {
-    for (CHandler* h : pHandler)
-        if (h)
-            h->Install();
+    // Both slots may hold the same handler: its set-up runs once per flight start, so one
+    // abandoned joystick calibration is not asked again for the second slot.
+    if (pHandler[0])
+        pHandler[0]->Install();
+    if (pHandler[1] && pHandler[1] != pHandler[0])
+        pHandler[1]->Install();
     if (!hasinitialized) {
         ConsolePrintf("----------------------- COMPUTING VISUALISATION-TABLES ------------------\n");
         InitLandscapeGlobals(160);
@@ -88,7 +93,9 @@ void StopFlight()
         savelevel = 0;
         char fname[64];
         CourseFile(fname, sizeof fname, "OBJ");
-        SaveWholeFile(fname);
+        std::string error;
+        if (!SaveWholeFile(fname, &error))
+            ReportSaveFailure(fname, error);
     }
     RemoveAllObject();
 }

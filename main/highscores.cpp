@@ -10,6 +10,7 @@
 #include "main/console.h"
 #include "main/globals.h"
 #include "main/levels.h"
+#include "main/save_failure.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
@@ -120,19 +121,47 @@ struct Table {
         }
     }
 
-    // Replaces the file with every entry in use; a failed write keeps the old file.
-    void Write(const char* fname) const
+    // Every entry in use, as the file holds them.
+    void Write(FILE* fp) const
     {
-        CReplaceFile out(fname);
-        if (!out.Ok())
-            return;
         for (int i = 0; i < ENTRIES; ++i) {
             if (t[i] < EMPTY)
-                fprintf(out.File(), "%f\n%s\n", static_cast<double>(t[i]), n[i]);
+                fprintf(fp, "%f\n%s\n", static_cast<double>(t[i]), n[i]);
         }
-        out.Commit();
     }
 };
+
+// A finisher's time and the name typed for it.
+struct NewEntry {
+    float time;
+    char name[NAMELEN + 1];
+};
+
+// Another game may have saved the same course while the names were typed: the table is
+// read again under the save's lock and this game's entries go into what is there now,
+// in slot order as before. False (error set) when the file could not be written; the old
+// file is kept where the directory allows it.
+bool SaveTable(const char* fname, const NewEntry* add, int count, std::string& error)
+{
+    CReplaceFile out(fname);
+    if (!out.Ok()) {
+        error = out.Error();
+        return false;
+    }
+    Table now;
+    now.Read(fname);
+    for (int i = 0; i < count; ++i) {
+        const int pos = now.Insert(add[i].time);
+        if (pos >= 0)
+            std::strcpy(now.n[pos], add[i].name);
+    }
+    now.Write(out.File());
+    if (!out.Commit()) {
+        error = out.Error();
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -200,5 +229,16 @@ void HighScores()
         return;
     }
     CLRSCR();
-    table.Write(fname.c_str());
+    NewEntry add[2];
+    int count = 0;
+    for (int p = 0; p < 2; ++p) {
+        if (!finished[p])
+            continue;
+        add[count].time = fintime[p];
+        std::strcpy(add[count].name, newpos[p] == -1 ? "" : table.n[newpos[p]]);
+        ++count;
+    }
+    std::string error;
+    if (!SaveTable(fname.c_str(), add, count, error))
+        ReportSaveFailure(fname.c_str(), error);
 }

@@ -267,18 +267,18 @@ WorldRead ReadWholeFile(const char* fnam)
 
 void ReadWholeFileOrExit(const char* fnam)
 {
-    if (ReadWholeFile(fnam) == WorldRead::UnexpectedEnd) {
-        consoleSilent = false;  // a fatal message is never silenced
-        ConsolePrintf("Unexpected end of file!\n");
-        std::exit(1);
-    }
+    if (ReadWholeFile(fnam) == WorldRead::UnexpectedEnd)
+        FatalExit(1, "Unexpected end of file!\n");
 }
 
-bool SaveWholeFile(const char* fnam)
+bool SaveWholeFile(const char* fnam, std::string* error)
 {
     CReplaceFile out(fnam);
-    if (!out.Ok())
+    if (!out.Ok()) {
+        if (error)
+            *error = out.Error();
         return false;
+    }
     for (const CObject* o = pGameWorld; o; o = o->m_pLink) {
         if (o->m_bIsPlayer || !o->brep)
             continue;  // players are flown, not placed; a shapeless object has no name
@@ -286,5 +286,9 @@ bool SaveWholeFile(const char* fnam)
         o->Save(out.File());
     }
     fputs("EOF\n", out.File());
-    return out.Commit();
+    if (out.Commit())
+        return true;
+    if (error)
+        *error = out.Error();
+    return false;
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string>
 
 #include "object/vector.h"
 
@@ -55,8 +56,9 @@ WorldRead ReadWholeFile(const char* fnam);
 // "Unexpected end of file!" and ends the program with exit status 1.
 void ReadWholeFileOrExit(const char* fnam);
 // Called by the shell after an editing flight: every non-player object with a shape,
-// head first, then "EOF". False, with the old file left intact, if writing failed.
-bool SaveWholeFile(const char* fnam);
+// head first, then "EOF". False if writing failed, with the old file left intact (where
+// the directory allows a replace) and *error, when given, saying why.
+bool SaveWholeFile(const char* fnam, std::string* error = nullptr);
 
 // Called by every block reader: the next line that is no comment and not empty, without
 // its line end; valid until the next call. Null at the end of the file.

@@ -94,3 +94,17 @@ uint8_t BufferedScanCode(int hid)
         return Set1ForHid(hid).code;
     }
 }
+
+int PressCharacter(int hid)
+{
+    switch (hid) {
+    case HID_RETURN: case HID_KP_ENTER:
+        return 13;
+    case HID_BACKSPACE:
+        return 8;
+    case HID_ESCAPE:
+        return 27;
+    default:
+        return 0;
+    }
+}

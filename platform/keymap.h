@@ -47,3 +47,7 @@ KeyBytes KeyBytesFor(int hid, bool pressed);
 // key buffer (an extended key as its keypad twin), or 0 for keys the buffer never sees
 // (shift, control, alt, the lock keys, Pause, Print Screen and keys without a code).
 uint8_t BufferedScanCode(int hid);
+// Called by the event pump outside flights: the character a key press types by itself
+// (Enter and keypad Enter 13, Backspace 8, Esc 27), 0 for keys whose character is the
+// typed text of the layout.
+int PressCharacter(int hid);

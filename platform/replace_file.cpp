@@ -1,47 +1,183 @@
 #include "platform/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int LOCK_TRIES = 300;       // 10 ms apart: a save takes far less
+constexpr const char* TEMP_SUFFIX = ".tmpXXXXXX";
+
+// The directory part of path ("." for a bare name) and the name itself.
+void SplitPath(const std::string& path, std::string& dir, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The directory's lock, or -1 when it cannot be had (then the save goes on without it).
+int LockDirectory(const std::string& dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    for (int i = 0; i < LOCK_TRIES; ++i) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK)
+            break;
+        usleep(10000);
+    }
+    close(fd);
+    return -1;
+}
+
+// name + ".tmp" + the six characters mkstemp puts there.
+bool IsTempOf(const char* entry, const std::string& name)
+{
+    const size_t n = name.size();
+    if (std::strncmp(entry, name.c_str(), n) != 0 || std::strncmp(entry + n, ".tmp", 4) != 0)
+        return false;
+    const char* rest = entry + n + 4;
+    int k = 0;
+    for (; rest[k]; ++k)
+        if (!((rest[k] >= 'a' && rest[k] <= 'z') || (rest[k] >= 'A' && rest[k] <= 'Z') ||
+              (rest[k] >= '0' && rest[k] <= '9')))
+            return false;
+    return k == 6;
+}
+
+// Temporary files of this name that a killed save left behind: only ours (regular
+// files of this user), and only under the lock, so no running save loses its own.
+void RemoveStaleTemps(const std::string& dir, const std::string& name)
+{
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (const dirent* e = readdir(d)) {
+        if (!IsTempOf(e->d_name, name))
+            continue;
+        const std::string stale = dir + "/" + e->d_name;
+        struct stat st {};
+        if (lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            unlink(stale.c_str());
+    }
+    closedir(d);
+}
+
+// The mode a new file gets from fopen: 0666 less the umask.
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
 
 CReplaceFile::CReplaceFile(const std::string& path) : m_path(path)
 {
-    std::vector<char> name(path.begin(), path.end());
-    const std::string suffix = ".tmpXXXXXX";
-    name.insert(name.end(), suffix.begin(), suffix.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
+    // Past a file-size limit a write then fails and takes the error path; the signal's
+    // default would end the game on the spot and leave the temporary file.
+    signal(SIGXFSZ, SIG_IGN);
+    std::string dir, name;
+    SplitPath(path, dir, name);
+    m_lockFd = LockDirectory(dir);
+    if (m_lockFd >= 0)
+        RemoveStaleTemps(dir, name);
+
+    struct stat old {};
+    const bool replacing = lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    std::vector<char> tmp(path.begin(), path.end());
+    tmp.insert(tmp.end(), TEMP_SUFFIX, TEMP_SUFFIX + std::strlen(TEMP_SUFFIX));
+    tmp.push_back('\0');
+    const int fd = mkstemp(tmp.data());  // O_EXCL: a planted link is never followed
+    if (fd < 0) {
+        const int err = errno;
+        // The directory is closed to new files; the file itself may still be writable.
+        if ((err == EACCES || err == EPERM || err == EROFS) && OpenInPlace())
+            return;
+        Fail(err);
         return;
-    m_tmpPath = name.data();
-    fchmod(fd, 0644);
+    }
+    m_tmpPath = tmp.data();
+    fchmod(fd, replacing ? (old.st_mode & 07777) : NewFileMode());
     m_fp = fdopen(fd, "w");
     if (!m_fp) {
+        Fail(errno);
         close(fd);
         unlink(m_tmpPath.c_str());
     }
+}
+
+bool CReplaceFile::OpenInPlace()
+{
+    const int fd = open(m_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fp = fdopen(fd, "w");
+    if (!m_fp)
+        close(fd);
+    return m_fp != nullptr;
 }
 
 CReplaceFile::~CReplaceFile()
 {
     if (m_fp) {
         fclose(m_fp);
-        unlink(m_tmpPath.c_str());
+        if (!m_tmpPath.empty())
+            unlink(m_tmpPath.c_str());
     }
+    if (m_lockFd >= 0)
+        close(m_lockFd);  // releases the lock
+}
+
+void CReplaceFile::Fail(int err)
+{
+    if (m_error.empty())
+        m_error = std::strerror(err ? err : EIO);
 }
 
 bool CReplaceFile::Commit()
 {
     if (!m_fp)
         return false;
-    bool ok = !ferror(m_fp) && fflush(m_fp) == 0 && fsync(fileno(m_fp)) == 0;
-    ok = (fclose(m_fp) == 0) && ok;
+    // After a failed write errno still tells why (a full disk, the file-size limit).
+    int err = ferror(m_fp) ? errno : 0;
+    bool ok = !err && !ferror(m_fp);
+    if (ok && (fflush(m_fp) != 0 || fsync(fileno(m_fp)) != 0)) {
+        ok = false;
+        err = errno;
+    }
+    if (fclose(m_fp) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     m_fp = nullptr;
-    if (ok && rename(m_tmpPath.c_str(), m_path.c_str()) == 0)
+    if (ok && (m_tmpPath.empty() || rename(m_tmpPath.c_str(), m_path.c_str()) == 0)) {
+        if (pPlatform)
+            pPlatform->FileWritten(m_path.c_str());
         return true;
-    unlink(m_tmpPath.c_str());
+    }
+    Fail(ok ? errno : err);
+    if (!m_tmpPath.empty())
+        unlink(m_tmpPath.c_str());
     return false;
 }

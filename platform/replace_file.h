@@ -1,5 +1,10 @@
-// Replacing a file without ever leaving it half written: the new contents go to a
-// temporary file in the same directory, which is flushed and renamed over the old one.
+// Saving a file the game rewrites (a hall of fame, a course's objects, a screenshot).
+// Where the directory allows it, the new contents go to a temporary file created
+// exclusively in the same directory (never through a planted link), which is flushed and
+// renamed over the old one: a crash or a full disk never leaves half a file. Where only
+// the file itself is writable (a shared score file, a read-only game directory), it is
+// rewritten in place. Every save holds the directory's lock from construction to
+// destruction, so two games never interleave their saves.
 #pragma once
 
 #include <cstdio>
@@ -7,21 +12,29 @@
 
 class CReplaceFile {
 public:
-    // Opens the temporary file; Ok() is false if that failed (the old file stays).
+    // Takes the lock, removes this name's temporary files left by a killed save and opens
+    // the new file; Ok() is false if that failed (the old file stays, Error() says why).
     explicit CReplaceFile(const std::string& path);
-    // Removes the temporary file unless Commit succeeded.
+    // Removes the temporary file unless Commit succeeded; releases the lock.
     ~CReplaceFile();
     CReplaceFile(const CReplaceFile&) = delete;
     CReplaceFile& operator=(const CReplaceFile&) = delete;
 
     bool Ok() const { return m_fp != nullptr; }
     FILE* File() const { return m_fp; }
-    // Flushes, syncs, closes and renames over the target. False (old file intact) when
-    // any write, the flush or the rename failed.
+    // Flushes, syncs, closes and renames over the target. False (old file intact, unless
+    // written in place) when any write, the flush or the rename failed.
     bool Commit();
+    // Why the save failed, for a message to the player; empty while nothing failed.
+    const std::string& Error() const { return m_error; }
 
 private:
+    void Fail(int err);
+    bool OpenInPlace();
+
     std::string m_path;
-    std::string m_tmpPath;
+    std::string m_tmpPath;  // empty when written in place
+    std::string m_error;
     FILE* m_fp = nullptr;
+    int m_lockFd = -1;
 };

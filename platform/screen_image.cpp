@@ -70,6 +70,33 @@ void TextToRgb(const CPlatform& p, const GlyphTable& font, bool cursorOn, bool b
     }
 }
 
+TextPicture TextPictureAt(const CPlatform& p, uint64_t ms)
+{
+    TextPicture t;
+    t.cells = p.text;
+    t.cursorX = p.cursorX;
+    t.cursorY = p.cursorY;
+    t.cursorStart = p.cursorStart;
+    t.cursorEnd = p.cursorEnd;
+    t.cursorOn = CursorScanLines(p.cursorStart, p.cursorEnd).shown && ms % CURSOR_BLINK_PERIOD_MS < CURSOR_BLINK_PERIOD_MS / 2;
+    bool blinking = false;
+    for (const TextCell& c : p.text)
+        blinking = blinking || (c.attr & 0x80);
+    // Without blinking characters the phase changes nothing, so it stays fixed.
+    t.blinkOn = !blinking || ms % CHAR_BLINK_PERIOD_MS < CHAR_BLINK_PERIOD_MS / 2;
+    return t;
+}
+
+void RgbToRgba(const uint32_t* rgb, size_t n, uint8_t* rgba)
+{
+    for (size_t i = 0; i < n; ++i, rgba += 4) {
+        rgba[0] = static_cast<uint8_t>(rgb[i] >> 16);
+        rgba[1] = static_cast<uint8_t>(rgb[i] >> 8);
+        rgba[2] = static_cast<uint8_t>(rgb[i]);
+        rgba[3] = 255;
+    }
+}
+
 Rect43 Letterbox43(int w, int h)
 {
     Rect43 r;

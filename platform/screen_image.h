@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -51,6 +52,23 @@ CursorLines CursorScanLines(int start, int end);
 // on VGA. Attribute bit 7 blinks the character: it shows only while blinkOn. The cursor
 // shows only while cursorOn, in the foreground colour of the cell it is in.
 void TextToRgb(const CPlatform& p, const GlyphTable& font, bool cursorOn, bool blinkOn, uint32_t* out);
+
+// Everything a text-screen picture shows at one moment besides the glyphs: the cells, the
+// cursor and the two blink phases. The backends redraw the text screen only when the
+// picture of now differs from the one on screen.
+struct TextPicture {
+    std::array<TextCell, TEXT_COLS * TEXT_ROWS> cells{};
+    int cursorX = 0, cursorY = 0, cursorStart = 0, cursorEnd = 0;
+    bool cursorOn = false, blinkOn = true;
+    bool operator==(const TextPicture&) const = default;
+};
+// Called by the backends before they present the text screen: p's picture ms milliseconds
+// into a clock that runs the blink phases (the cursor's, and the characters' with bit 7).
+TextPicture TextPictureAt(const CPlatform& p, uint64_t ms);
+
+// Called by backends whose screen takes bytes R, G, B, A (a browser's canvas): n pixels
+// of 0x00RRGGBB as opaque RGBA.
+void RgbToRgba(const uint32_t* rgb, size_t n, uint8_t* rgba);
 
 // Called by the window on every redraw: the largest 4:3 rectangle centred in w x h.
 struct Rect43 {

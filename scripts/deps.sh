@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs: "deps.sh play" for playing, "deps.sh package"
-# for building its Debian package, "deps.sh test" for building and running every test.
-# Without root it prints the apt-get line and stops.
+# Installs the Debian packages the game needs: "deps.sh play" for playing, "deps.sh web"
+# for the browser build, "deps.sh package" for building its Debian package, "deps.sh test"
+# for building and running every test (the browser build's included). Without root it
+# prints the apt-get line and stops.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
-if [ "${1:-play}" != "play" ]; then
+web=(emscripten python3)
+if [ "${1:-play}" = "web" ]; then
+  packages=(g++ cmake make unifont "${web[@]}")
+fi
+if [ "${1:-play}" = "package" ] || [ "${1:-play}" = "test" ]; then
   # dpkg-shlibdeps finds the package's dependencies; it needs file.
   packages+=(dpkg-dev file)
 fi
 if [ "${1:-play}" = "test" ]; then
   # The package test checks the package (lintian) and its metainfo (appstream).
   packages+=(lintian appstream)
+  # The browser build, and a real browser to test it in (driven through npm's playwright-core).
+  packages+=("${web[@]}" chromium)
+  command -v npm >/dev/null || packages+=(npm)
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
   packages+=(clang libclang-rt-14-dev)

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, runs every test through CTest; then
-# the unit tests again in build-asan/ under AddressSanitizer and UBSan, and a short fuzz
-# run of every file reader (FUZZ_SECONDS per reader, default 20; 0 skips it).
+# The test command: installs what is missing, builds (the browser build in build-web/ too),
+# runs every test through CTest; then the unit tests again in build-asan/ under
+# AddressSanitizer and UBSan, and a short fuzz run of every file reader (FUZZ_SECONDS per
+# reader, default 20; 0 skips it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
 "$root/scripts/build.sh" -DKALVEN_TESTS=ON -DKALVEN_BENCH=ON -DKALVEN_SDL=ON
+# The browser build for the web tests, and the driver of their headless Chromium.
+"$root/scripts/web.sh"
+if [ ! -d "$root/build-web/npm/node_modules/playwright-core" ]; then
+  npm install --prefix "$root/build-web/npm" --no-audit --no-fund --silent playwright-core@1.66
+fi
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 

@@ -140,8 +140,9 @@ TEST_F(WorldFileTest, FailedSaveLeavesTheOldFile)
     getrlimit(RLIMIT_NOFILE, &saved_files);
     getrlimit(RLIMIT_FSIZE, &saved_size);
     const Failure failures[] = {
-        {"directory not writable",
-         [this] {
+        {"neither directory nor file writable",
+         [this, &target] {
+             chmod(target.c_str(), 0444);
              chmod(dir.c_str(), 0555);
              const std::string probe = Path("probe");
              FILE* f = fopen(probe.c_str(), "w");  // root writes anyway
@@ -151,7 +152,10 @@ TEST_F(WorldFileTest, FailedSaveLeavesTheOldFile)
              }
              return f == nullptr;
          },
-         [this] { chmod(dir.c_str(), 0755); }},
+         [this, &target] {
+             chmod(dir.c_str(), 0755);
+             chmod(target.c_str(), 0644);
+         }},
         {"no file can be opened",
          [&saved_files] {
              rlimit none{3, saved_files.rlim_max};  // only standard input, output and error

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -195,3 +196,40 @@ TEST(ScreenImage, LetterboxKeepsFourToThree)
 }
 
 }  // namespace
+
+// What the backends compare to skip a redraw: the blink phases follow the clock, and a
+// screen without blinking characters has one picture whatever the character phase.
+TEST(TextPictures, BlinkPhasesFollowTheClock)
+{
+    ScriptedPlatform p;
+    p.SetCursorShape(6, 7);
+    EXPECT_TRUE(TextPictureAt(p, 0).cursorOn);
+    EXPECT_FALSE(TextPictureAt(p, CURSOR_BLINK_PERIOD_MS / 2).cursorOn);
+    // 229 ms: the cursor on again, the characters in their off phase.
+    EXPECT_EQ(TextPictureAt(p, 0), TextPictureAt(p, CURSOR_BLINK_PERIOD_MS));
+    p.PutCell(0, 0, 'X', 0x87);
+    EXPECT_TRUE(TextPictureAt(p, 0).blinkOn);
+    EXPECT_FALSE(TextPictureAt(p, CHAR_BLINK_PERIOD_MS / 2).blinkOn);
+    p.SetCursorShape(7, 0);  // hidden: never on
+    EXPECT_FALSE(TextPictureAt(p, 0).cursorOn);
+}
+
+TEST(TextPictures, CellsAndCursorMakeItDiffer)
+{
+    ScriptedPlatform p;
+    const TextPicture before = TextPictureAt(p, 0);
+    p.SetCursorPos(3, 4);
+    EXPECT_NE(TextPictureAt(p, 0), before);
+    p.SetCursorPos(0, 0);
+    p.PutCell(79, 24, 'X', 0x07);
+    EXPECT_NE(TextPictureAt(p, 0), before);
+}
+
+TEST(CanvasPixels, RgbBecomesOpaqueRgbaBytes)
+{
+    const uint32_t rgb[2] = {0x123456, 0xFFFFFF};
+    uint8_t rgba[8] = {};
+    RgbToRgba(rgb, 2, rgba);
+    const uint8_t expected[8] = {0x12, 0x34, 0x56, 255, 255, 255, 255, 255};
+    EXPECT_TRUE(std::equal(rgba, rgba + 8, expected));
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -285,6 +286,32 @@ TEST_F(HallOfFame, NulBytesDamageOnlyTheirOwnRecord)
                        "50.000000\nN\n");
 }
 
+// A second game saves the same course while this one's player types a name.
+class RacingGame : public FakeTextPlatform {
+public:
+    std::function<void()> otherSave;
+    int WaitChar() override
+    {
+        if (otherSave) {
+            otherSave();
+            otherSave = nullptr;
+        }
+        return FakeTextPlatform::WaitChar();
+    }
+};
+
+TEST_F(HallOfFame, SaveMergesWithWhatAnotherGameSavedMeanwhile)
+{
+    WriteTable("50.000000\nA\n70.000000\nC\n");
+    RacingGame game;
+    game.otherSave = [this] { WriteTable("40.000000\nB\n50.000000\nA\n70.000000\nC\n"); };
+    Finish(0, 60.0f);
+    Finish(1, 45.0f);
+    game.Type("N\rM\r");
+    HighScores();
+    EXPECT_EQ(Table(), "40.000000\nB\n45.000000\nM\n50.000000\nA\n60.000000\nN\n70.000000\nC\n");
+}
+
 TEST(NameEntry, EditsWithinTwentyFiveCharacters)
 {
     FakeTextPlatform p;
@@ -345,6 +372,9 @@ TEST_F(HallOfFame, FailedWriteKeepsTheOldFile)
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(Table(), "50.000000\nA\n");
+    ASSERT_FALSE(p.atKeyWait.empty());  // the player is told, not left guessing
+    const std::string told = "Could not save " + File().string() + ": File too large";
+    EXPECT_EQ(FakeTextPlatform::Chars(p.atKeyWait.back(), 11).find(told.substr(0, 80)), 0u);
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
         (void)e;

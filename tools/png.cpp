@@ -7,15 +7,11 @@
 
 namespace {
 
-// One picture of `channels` bytes a pixel (1 with a palette, 3 for RGB), rows top first.
-bool Write(const std::string& path, int width, int height, const uint8_t* rows, int channels,
-           const std::array<std::array<uint8_t, 3>, 256>* palette)
+// One picture of `channels` bytes a pixel (1 with a palette, 3 for RGB), rows top first,
+// into fp; path only names it in messages.
+bool WriteTo(FILE* fp, const std::string& path, int width, int height, const uint8_t* rows,
+             int channels, const std::array<std::array<uint8_t, 3>, 256>* palette)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "wb"), fclose);
-    if (!fp) {
-        fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -23,7 +19,7 @@ bool Write(const std::string& path, int width, int height, const uint8_t* rows, 
         fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
-    png_init_io(png, fp.get());
+    png_init_io(png, fp);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -39,6 +35,19 @@ bool Write(const std::string& path, int width, int height, const uint8_t* rows, 
         png_write_row(png, const_cast<png_bytep>(rows + static_cast<size_t>(y) * stride));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool Write(const std::string& path, int width, int height, const uint8_t* rows, int channels,
+           const std::array<std::array<uint8_t, 3>, 256>* palette)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "wb"), fclose);
+    if (!fp) {
+        fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    if (!WriteTo(fp.get(), path, width, height, rows, channels, palette))
+        return false;
     if (fclose(fp.release()) != 0) {
         fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
@@ -51,6 +60,11 @@ bool Write(const std::string& path, int width, int height, const uint8_t* rows, 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
 {
     return Write(path, width, height, rgb.data(), 3, nullptr);
+}
+
+bool WritePng(FILE* fp, const std::string& name, int width, int height, const std::vector<uint8_t>& rgb)
+{
+    return WriteTo(fp, name, width, height, rgb.data(), 3, nullptr);
 }
 
 bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<uint8_t>& indices,

@@ -41,7 +41,7 @@ public:
     }
 
 private:
-    const CRayTarget& m_t;
+    const CRayTarget m_t;  // a copy: the pixel stores cannot reach it
     uint32_t m_m;           // map index of the current cell
     int32_t m_v, m_h;       // distances to the next lines of constant x and constant y
     const int32_t m_vInc, m_hInc;
@@ -57,7 +57,6 @@ private:
         m_v = xLine ? m_v + m_vInc : m_v;
         m_h = xLine ? m_h : m_h + m_hInc;
     }
-
     // The cells of the walk, n steps at most; stops early once the column is full.
     int32_t Walk(int32_t n)
     {

@@ -1,13 +1,15 @@
-// F12: the picture on screen, at its own resolution (the flight page of the detail, 320 x
-// 200 at the original one, or the 720 x 400 text screen), as
-// kalven-NNNN.png in the current directory, with the next number not yet taken.
-#include <unistd.h>
+// F12: the picture on screen (the flight page of the detail, 320 x 200 at the original
+// one, or the 720 x 400 text screen) at 4:3 as the window shows it, at least 1280 x 960,
+// as kalven-NNNN.png in the current directory, with the next number not yet taken.
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/replace_file.h"
+#include "platform/resample.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/png.h"
@@ -27,9 +29,12 @@ void SdlPlatform::Screenshot()
         PageToRgb(m_visible, pixels.data());
     else
         TextToRgb(*this, fontCp437, true, true, pixels.data());
+    // At 4:3, as the window shows it, every pixel repeated whole: crisp.
+    const ShotSize shot = ScreenshotSize(w, h);
+    const std::vector<uint32_t> scaled = ScaleNearest(pixels.data(), w, h, shot.w, shot.h);
     std::vector<uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (const uint32_t p : pixels) {
+    rgb.reserve(scaled.size() * 3);
+    for (const uint32_t p : scaled) {
         rgb.push_back(static_cast<uint8_t>(p >> 16));
         rgb.push_back(static_cast<uint8_t>(p >> 8));
         rgb.push_back(static_cast<uint8_t>(p));
@@ -37,13 +42,16 @@ void SdlPlatform::Screenshot()
     for (int n = 1; n <= MAX_SCREENSHOTS; ++n) {
         char name[32];
         snprintf(name, sizeof name, "kalven-%04d.png", n);
-        if (access(name, F_OK) == 0)
-            continue;
-        // Written under a temporary name, so a watcher never sees half a picture.
-        const std::string tmp = std::string(name) + ".tmp";
-        if (WritePng(tmp, w, h, rgb) && rename(tmp.c_str(), name) == 0)
+        struct stat st {};
+        if (lstat(name, &st) == 0)
+            continue;  // taken, even by a dangling link
+        // As every save: a temporary file made exclusively, so a watcher never sees half
+        // a picture and a link planted under any name is never written through.
+        CReplaceFile out(name);
+        if (out.Ok() && WritePng(out.File(), name, shot.w, shot.h, rgb) && out.Commit())
             return;
-        remove(tmp.c_str());
+        fprintf(stderr, "kalven: could not save %s: %s\n", name,
+                out.Error().empty() ? "cannot write the picture" : out.Error().c_str());
         return;
     }
     fprintf(stderr, "kalven: no free screenshot name left\n");

@@ -1,0 +1,131 @@
+// The browser's side of the web backend, run inside the game's module before it starts:
+// the clock of the page's visible time, the display refreshes, the canvas, the game
+// directory /game kept in IndexedDB. The page (page.js) sets Module up before this runs
+// and learns of storage problems through Module.onStorage(message or null).
+var KalvenWeb = {
+  uncapped: !!Module['uncapped'],
+  refreshes: 0,          // display refreshes seen, counted by the animation frames
+  hiddenSince: null,     // performance.now() when the page was hidden, null while shown
+  hiddenTotal: 0,        // milliseconds the page has been hidden so far
+  ctx: null,
+  presents: 0,           // pictures put on the canvas
+  firstPresentMs: null,  // performance.now() of the first
+  syncing: Promise.resolve(),
+
+  // Milliseconds the page has been shown: the clock stands still while it is hidden,
+  // so a tab switch never hands the flight one huge time step.
+  clockMs: function () {
+    var t = KalvenWeb.hiddenSince !== null ? KalvenWeb.hiddenSince : performance.now();
+    return t - KalvenWeb.hiddenTotal;
+  },
+  noteVisibility: function () {
+    var now = performance.now();
+    if (document.hidden && KalvenWeb.hiddenSince === null) {
+      KalvenWeb.hiddenSince = now;
+    } else if (!document.hidden && KalvenWeb.hiddenSince !== null) {
+      KalvenWeb.hiddenTotal += now - KalvenWeb.hiddenSince;
+      KalvenWeb.hiddenSince = null;
+    }
+  },
+  nextRefresh: function () {
+    return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
+  },
+  present: function (ptr, width, height) {
+    var canvas = Module['canvas'];
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    if (!KalvenWeb.ctx)
+      KalvenWeb.ctx = canvas.getContext('2d');
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
+    KalvenWeb.ctx.putImageData(new ImageData(pixels, width, height), 0, 0);
+    if (KalvenWeb.presents++ === 0)
+      KalvenWeb.firstPresentMs = performance.now();
+  },
+
+  persistent: true,      // false once the storage proved unavailable: files live in memory only
+  storage: function (message) {
+    if (Module['onStorage'] && KalvenWeb.persistent)
+      Module['onStorage'](message);
+  },
+  noStorage: function (why) {
+    KalvenWeb.storage('The browser\'s storage is not available (' + why + '): the game plays, ' +
+                      'but nothing is kept after this page is closed. "Export my files" saves them.');
+    KalvenWeb.persistent = false;
+  },
+  // Before the game starts: removes these files of the game directory (the page's way
+  // out of imported files the game cannot read), then calls done.
+  dropFiles: function (names, done) {
+    var dropped = 0;
+    names.forEach(function (name) {
+      try {
+        FS.unlink('/game/' + name);
+        ++dropped;
+      } catch (e) {
+        // already gone
+      }
+    });
+    if (dropped === 0 || !KalvenWeb.persistent)
+      return done();
+    KalvenWeb.syncFiles().then(done);
+  },
+  // Writes the game directory into IndexedDB; the game waits for it after each file it
+  // writes. Failures are told to the page; the files stay in memory and the game plays on.
+  syncFiles: function () {
+    KalvenWeb.syncing = KalvenWeb.syncing.then(function () {
+      return new Promise(function (resolve) {
+        FS.syncfs(false, function (err) {
+          KalvenWeb.storage(err ? 'Saving in the browser\'s storage failed (' + (err.message || err) +
+                                  '): the latest changes last only until this page is closed; ' +
+                                  '"Export my files" saves them.' : null);
+          resolve();
+        });
+      });
+    });
+    return KalvenWeb.syncing;
+  },
+  // The files of the game directory, as [name, Uint8Array] pairs, for the page's export.
+  listFiles: function () {
+    return FS.readdir('/game').filter(function (name) {
+      return FS.isFile(FS.stat('/game/' + name).mode);
+    }).map(function (name) { return [name, FS.readFile('/game/' + name)]; });
+  },
+  // The page's import: one file into the game directory, then into the storage.
+  writeFile: function (name, bytes) {
+    var tmp = '/game/' + name + '.import';
+    FS.writeFile(tmp, bytes);
+    FS.rename(tmp, '/game/' + name);
+    return KalvenWeb.syncFiles();
+  },
+};
+
+Module['kalven'] = KalvenWeb;
+document.addEventListener('visibilitychange', KalvenWeb.noteVisibility);
+KalvenWeb.noteVisibility();
+(function countRefresh() {
+  KalvenWeb.refreshes = (KalvenWeb.refreshes + 1) >>> 0;
+  requestAnimationFrame(countRefresh);
+})();
+
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  FS.mkdir('/game');
+  var idb = null;
+  try {
+    idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+  } catch (e) {
+    // Some private windows refuse even the look.
+  }
+  if (!idb) {
+    KalvenWeb.noStorage('this browser offers no IndexedDB');
+    return;
+  }
+  FS.mount(IDBFS, {}, '/game');
+  addRunDependency('kalven-storage');
+  FS.syncfs(true, function (err) {
+    if (err)
+      KalvenWeb.noStorage(err.message || String(err));
+    KalvenWeb.dropFiles(Module['dropFiles'] || [], function () { removeRunDependency('kalven-storage'); });
+  });
+});

@@ -1,0 +1,103 @@
+#include "platform/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include "platform/font.h"
+#include "platform/pit_clock.h"
+#include "vga/vga.h"
+
+// web_glue.js keeps the browser's side; these calls reach it.
+EM_JS(double, web_clock_ms, (), { return KalvenWeb.clockMs(); });
+EM_JS(uint32_t, web_refresh_count, (), { return KalvenWeb.refreshes; });
+EM_JS(void, web_present, (const uint8_t* rgba, int width, int height), {
+    KalvenWeb.present(rgba, width, height);
+});
+EM_ASYNC_JS(void, web_wait_refresh, (), { await KalvenWeb.nextRefresh(); });
+EM_ASYNC_JS(void, web_sync_files, (), { await KalvenWeb.syncFiles(); });
+
+void WebListenToKeys(WebPlatform* platform);  // web_events.cpp
+
+WebPlatform::WebPlatform(bool uncapped)
+    : m_uncapped(uncapped), m_rgb(static_cast<size_t>(TEXT_PIXEL_WIDTH) * TEXT_PIXEL_HEIGHT),
+      m_rgba(m_rgb.size() * 4)
+{
+    WebListenToKeys(this);
+    Refresh(true);
+}
+
+WebPlatform::~WebPlatform()
+{
+    WebListenToKeys(nullptr);
+}
+
+void WebPlatform::SetGraphicsMode(bool on)
+{
+    m_graphics = on;
+    m_visible = visiblePage;
+    m_dirty = true;
+    if (!on)
+        Refresh(true);
+}
+
+void WebPlatform::ShowPage(int page)
+{
+    m_visible = page & 3;
+    m_pageNew = true;
+    // The flight loop's one yield to the browser: by default it waits for the next
+    // display refresh, so a flight never spins a core; uncapped it only lets the
+    // browser run its events.
+    if (m_uncapped)
+        emscripten_sleep(0);
+    else
+        web_wait_refresh();
+    Refresh(false);
+}
+
+void WebPlatform::Refresh(bool force)
+{
+    // One picture per display refresh at most; none while the page is hidden.
+    const uint32_t refresh = web_refresh_count();
+    if (!force && refresh == m_presentedRefresh)
+        return;
+    if (m_graphics) {
+        if (!force && !m_pageNew && !m_dirty)
+            return;
+        // The pages follow the detail setting: 320 x 200 at the original one.
+        const ImageSize size = PageImageSize();
+        Present(size.w, size.h, [&] { PageToRgb(m_visible, m_rgb.data()); });
+        m_pageNew = false;
+    } else {
+        const TextPicture now = TextPictureAt(*this, static_cast<uint64_t>(web_clock_ms()));
+        if (!force && !m_dirty && now == m_shownText)
+            return;
+        Present(TEXT_PIXEL_WIDTH, TEXT_PIXEL_HEIGHT,
+                [&] { TextToRgb(*this, fontCp437, now.cursorOn, now.blinkOn, m_rgb.data()); });
+        m_shownText = now;
+    }
+    m_presentedRefresh = refresh;
+    m_dirty = false;
+}
+
+void WebPlatform::Present(int width, int height, const std::function<void()>& draw)
+{
+    const size_t n = static_cast<size_t>(width) * height;
+    if (m_rgb.size() < n) {
+        m_rgb.resize(n);
+        m_rgba.resize(n * 4);
+    }
+    draw();
+    RgbToRgba(m_rgb.data(), n, m_rgba.data());
+    web_present(m_rgba.data(), width, height);
+}
+
+uint32_t WebPlatform::ReadTimerStamp()
+{
+    // Microseconds of the page's visible time.
+    return PitStamp(static_cast<uint64_t>(web_clock_ms() * 1000.0), 1000000);
+}
+
+void WebPlatform::FileWritten(const char*)
+{
+    // Into IndexedDB before the game goes on: a tab closed after a save loses nothing.
+    web_sync_files();
+}

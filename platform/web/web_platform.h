@@ -1,0 +1,67 @@
+// The browser: a canvas showing the flight pages or the text screen, the keyboard events
+// as set-1 scan codes, a clock that stands still while the page is hidden, the first
+// gamepad as the joystick, the game directory kept in the browser's storage. The game's
+// blocking waits sleep through ASYNCIFY, so the browser runs between two frames.
+// Only web_*.cpp and web_glue.js know the browser; this header names nothing of it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/key_buffer.h"
+#include "platform/platform.h"
+#include "platform/screen_image.h"
+
+class WebPlatform : public CPlatform {
+public:
+    // Called by main: listens to the page's keys and shows the text screen. uncapped: the
+    // flight loop runs as fast as it can instead of one frame per display refresh.
+    explicit WebPlatform(bool uncapped);
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    void SetGraphicsMode(bool on) override;
+    void ShowPage(int page) override;
+    uint8_t WaitScanCode() override;
+    int WaitChar() override;
+    int PollScanCode() override;
+    void SetKeyInterrupt(KeyByteFn fn) override;
+    uint32_t ReadTimerStamp() override;
+    void Sleep(int milliseconds) override;
+    void KeepAlive() override;
+    bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) override;
+    void FileWritten(const char* path) override;
+
+    // Called by the page's key events (web_events.cpp): a key by its usage id; text is the
+    // character it typed (UTF-8), empty if none. Returns whether the game takes the key.
+    bool HandleKey(int hid, bool pressed, bool repeat, const char* text);
+    // Called when the page loses the focus: every held key is released.
+    void ReleaseAll();
+
+private:
+    // web_platform.cpp: the canvas.
+    void Refresh(bool force);  // shows the current screen if a refresh came since (or forced)
+    // Draws a width x height picture into m_rgb, then puts it onto the canvas.
+    void Present(int width, int height, const std::function<void()>& draw);
+    // web_events.cpp: the waits.
+    int WaitKey(bool character);
+    void Idle();  // refreshes, then lets the browser run for a moment
+
+    bool m_uncapped = false;
+    bool m_graphics = false;
+    int m_visible = 0;
+    bool m_pageNew = false;
+    bool m_dirty = true;            // new mode: draw again
+    uint32_t m_presentedRefresh = 0;
+    std::vector<uint32_t> m_rgb;
+    std::vector<uint8_t> m_rgba;
+    TextPicture m_shownText{};
+    double m_lastYield = 0;         // when the browser last ran, in ms of emscripten_get_now
+
+    KeyByteFn m_keyFn = nullptr;
+    CKeyBuffer m_keys;
+    std::array<bool, 256> m_held{};
+};

@@ -1,0 +1,189 @@
+// The web build in a real headless Chromium: a static server for build-web/, the page
+// driven by playwright-core (installed by scripts/test.sh into build-web/npm), and the
+// canvas read back exactly. Every test file exits 0 when all its checks pass, 1 on the
+// first failure, 77 (skipped) when the web build or the browser is missing.
+import { createRequire } from 'node:module';
+import { existsSync, readFileSync } from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const sourceDir = path.resolve(here, '../..');
+export const webDir = process.env.KALVEN_WEB_BUILD || path.join(sourceDir, 'build-web');
+const chromiumPath = process.env.KALVEN_CHROMIUM || '/usr/bin/chromium';
+
+export const SKY = '#1C416D';   // palette entry 255 = 30, 65, 110 as the display keeps it
+export const GREY = '#AAAAAA';  // text attribute 7's foreground, the background of reverse video
+
+function skip(why) {
+  console.log('skipped: ' + why);
+  process.exit(77);
+}
+
+export function fail(why) {
+  console.error('FAIL: ' + why);
+  process.exit(1);
+}
+
+let playwright;
+try {
+  playwright = createRequire(path.join(webDir, 'npm') + '/')('playwright-core');
+} catch {
+  skip('playwright-core is not installed in ' + path.join(webDir, 'npm'));
+}
+if (!existsSync(path.join(webDir, 'kalven.wasm')))
+  skip('no web build in ' + webDir + ' (scripts/web.sh makes it)');
+if (!existsSync(chromiumPath))
+  skip('no browser at ' + chromiumPath);
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.md': 'text/plain' };
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(webDir, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(webDir) || !existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    res.end(readFileSync(file));
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The game in a fresh browser profile (empty storage). options.gamepad: a simulated pad
+// whose axes and button the test sets through setPad. options.query: the page's options.
+// options.init: a function run in the page before its own scripts.
+export async function startGame(options = {}) {
+  const server = await serve();
+  const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
+  const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+  const context = await browser.newContext({ viewport: { width: 1024, height: 900 } });
+  if (options.init)
+    await context.addInitScript(options.init);
+  if (options.gamepad) {
+    await context.addInitScript(() => {
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                    axes: [0, 0], buttons: [{ pressed: false, value: 0 }] };
+      window.testPad = pad;
+      navigator.getGamepads = () => [pad];
+    });
+  }
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', m => log.push(m.text()));
+  page.on('pageerror', e => log.push('page error: ' + e.message));
+  await page.goto(url);
+  const game = {
+    page, log,
+    async close() {
+      await browser.close();
+      server.close();
+    },
+    async reload() {
+      await page.reload();
+      await game.waitForPicture();
+    },
+    // Waits for the first picture on the canvas.
+    async waitForPicture() {
+      await waitFor(() => page.evaluate(() => Module.kalven && Module.kalven.presents > 0), 20000,
+                    'no picture on the canvas');
+    },
+    // The canvas pixel (x, y) as #RRGGBB.
+    pixel(x, y) {
+      return page.evaluate(([x, y]) => {
+        const d = canvas.getContext('2d').getImageData(x, y, 1, 1).data;
+        return '#' + [d[0], d[1], d[2]].map(v => v.toString(16).padStart(2, '0')).join('').toUpperCase();
+      }, [x, y]);
+    },
+    // The middle of text cell (column, row) of the 80 x 25 screen, while it shows.
+    async cell(column, row) {
+      const [w] = await page.evaluate(() => [canvas.width]);
+      return w === 720 ? game.pixel(column * 9 + 4, row * 16 + 8) : null;
+    },
+    // The whole canvas as a data URL: equal strings, equal pictures.
+    picture() {
+      return page.evaluate(() => canvas.width + 'x' + canvas.height + canvas.toDataURL());
+    },
+    async waitForCell(column, row, colour, what) {
+      await waitFor(async () => (await game.cell(column, row)) === colour, 20000, what);
+    },
+    // The flight screen: 320 x 200 with the sky at the top left.
+    async waitForSky(what) {
+      await waitFor(async () => (await page.evaluate(() => canvas.width)) === 320 &&
+                                (await game.pixel(10, 4)) === SKY, 30000, what);
+    },
+    // A digest of canvas rows y0 to y1 - 1: equal digests, equal pictures there.
+    rows(y0, y1) {
+      return page.evaluate(([y0, y1]) => {
+        const d = canvas.getContext('2d').getImageData(0, y0, canvas.width, y1 - y0).data;
+        let h = 2166136261;
+        for (const b of d)
+          h = Math.imul(h ^ b, 16777619) >>> 0;
+        return canvas.width + 'x' + canvas.height + ':' + h;
+      }, [y0, y1]);
+    },
+    // The page hidden (a switch to another tab) or shown again, as the browser tells it.
+    setHidden: hidden => page.evaluate(hidden => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true,
+                                                           get: () => hidden ? 'hidden' : 'visible' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden),
+    // Waits for a line the program printed.
+    async waitForOutput(text, what) {
+      await waitFor(() => game.log.some(line => line.includes(text)), 20000, what);
+    },
+    keys: async (...names) => { for (const n of names) await page.keyboard.press(n); },
+    setPad: (axes, pressed) => page.evaluate(([axes, pressed]) => {
+      window.testPad.axes = axes;
+      window.testPad.buttons[0] = { pressed, value: pressed ? 1 : 0 };
+    }, [axes, pressed]),
+    // The game directory's files, name to text.
+    files: () => page.evaluate(() => Object.fromEntries(
+      Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),
+    // The page's import button: names of files in tests/data/DIR, or [name, text] pairs.
+    async importFiles(dir, files) {
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await page.setInputFiles('#import', files.map(f => {
+        const [name, text] = typeof f === 'string' ? [f, readFileSync(path.join(sourceDir, 'tests/data', dir, f))] : f;
+        return { name, mimeType: 'application/octet-stream', buffer: Buffer.from(text) };
+      }));
+      await waitFor(async () => (await page.textContent('#status')) !== '', 10000,
+                    'the import did not finish');
+      return page.textContent('#status');
+    },
+    // The flight's end: back on the text screen.
+    async waitForText(what) {
+      await waitFor(async () => (await page.evaluate(() => canvas.width)) === 720, 20000, what);
+    },
+  };
+  await game.waitForPicture();
+  return game;
+}
+
+export async function waitFor(check, timeoutMs, what) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    if (await check())
+      return;
+    if (Date.now() > end)
+      fail(what);
+    await new Promise(r => setTimeout(r, 50));
+  }
+}
+
+// Runs a test body; a thrown error is a failure with the page's log.
+export async function run(body) {
+  let game;
+  try {
+    await body(g => (game = g));
+  } catch (e) {
+    if (game)
+      console.error(game.log.slice(-20).join('\n'));
+    fail(e.stack || String(e));
+  }
+}
