@@ -37,10 +37,11 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/org.kalven.Kalven.meta
 appstreamcli validate-tree --no-net "$root" >"$work/as.log" 2>&1 \
   || { cat "$work/as.log" >&2; fail "appstreamcli rejects the installed tree"; }
 
-# The manual pages name every option and every command the programs know. (No pipe into
-# grep -q: its early exit would fail the pipeline under pipefail.)
-game_page=$(zcat "$root/usr/share/man/man6/kalven.6.gz" | sed 's/\\-/-/g')
-tool_page=$(zcat "$root/usr/share/man/man6/kalven-tool.6.gz" | sed 's/\\-/-/g')
+# The manual pages name every option and every command the programs know.
+# (Each page is read whole first: grep -q stopping early must not break the pipe under pipefail.)
+page_words() { zcat "$1" | sed 's/\\-/-/g'; }
+game_page=$(page_words "$root/usr/share/man/man6/kalven.6.gz")
+tool_page=$(page_words "$root/usr/share/man/man6/kalven-tool.6.gz")
 for opt in $("$root/usr/games/kalven" --help | grep -o '^  --[a-z-]*'); do
   grep -q -- "$opt" <<<"$game_page" || fail "kalven(6) lacks $opt: describe it in docs/man/kalven.6.in"
 done
