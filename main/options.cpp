@@ -144,7 +144,11 @@ void PrintHelp()
     for (const OptionSpec& spec : OPTIONS) {
         char left[40];
         snprintf(left, sizeof left, "--%s%s%s", spec.name, spec.arg ? " " : "", spec.arg ? spec.arg : "");
-        printf("  %-20s %s\n", left, spec.help);
+        // An option too wide for the column puts its text on the next line, as GNU tools do.
+        if (strlen(left) > 20)
+            printf("  %s\n  %-20s %s\n", left, "", spec.help);
+        else
+            printf("  %-20s %s\n", left, spec.help);
     }
     printf("  %-20s %s\n  %-20s %s\n", "--help", "show this and exit", "--version",
            "show the version and exit");
