@@ -2,7 +2,6 @@
 #include "gen/generate.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "gen/heighttrans.h"
 #include "gen/light.h"
@@ -32,8 +31,5 @@ void compressdata()
 
 void terminate(const char* m)
 {
-    consoleSilent = false;  // a fatal message is never swallowed
-    ConsolePrintf("ERROR: %s\n", m);
-    fflush(stdout);
-    std::exit(10);
+    FatalExit(10, "ERROR: %s\n", m);
 }

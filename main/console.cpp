@@ -9,6 +9,7 @@ int attr = 7;
 void CLRSCR()
 {
     if (pPlatform) {
+        pPlatform->BeginScreen();
         for (int y = 0; y < TEXT_ROWS; ++y)
             for (int x = 0; x < TEXT_COLS; ++x)
                 pPlatform->PutCell(x, y, ' ', 7);

@@ -55,9 +55,12 @@ void InitializeGame()
 
 void StartFlight()
 {
-    for (CHandler* h : pHandler)
-        if (h)
-            h->Install();
+    // Both slots may hold the same handler: its set-up runs once per flight start, so one
+    // abandoned joystick calibration is not asked again for the second slot.
+    if (pHandler[0])
+        pHandler[0]->Install();
+    if (pHandler[1] && pHandler[1] != pHandler[0])
+        pHandler[1]->Install();
     if (!hasinitialized) {
         ConsolePrintf("----------------------- COMPUTING VISUALISATION-TABLES ------------------\n");
         InitLandscapeGlobals(160);

@@ -24,8 +24,8 @@ int shorten(char* s)
 
 namespace {
 
-// Reads the list as text lines of at most buffer size minus one bytes; the rest of a
-// longer line is the next read. Keeps the file's line number for messages.
+// Reads the list as text lines of at most buffer size minus one bytes before the line
+// end (LF or CR LF); the rest of a longer line is the next read. Keeps the file's line number for messages.
 struct LineReader {
     FILE* fp;
     int line = 1;  // line on which the next read starts
@@ -36,8 +36,17 @@ struct LineReader {
         if (!fgets(buf, size, fp))
             return false;
         const size_t len = std::strlen(buf);
-        if (len > 0 && buf[len - 1] == '\n')
+        if (len > 0 && buf[len - 1] == '\r') {
+            // A CR that filled the buffer still ends its line with the LF after it:
+            // a line's limit counts the characters before its end, whichever it is.
+            const int c = fgetc(fp);
+            if (c == '\n')
+                ++line;
+            else if (c != EOF)
+                ungetc(c, fp);
+        } else if (len > 0 && buf[len - 1] == '\n') {
             ++line;
+        }
         return true;
     }
 };

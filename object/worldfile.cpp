@@ -267,11 +267,8 @@ WorldRead ReadWholeFile(const char* fnam)
 
 void ReadWholeFileOrExit(const char* fnam)
 {
-    if (ReadWholeFile(fnam) == WorldRead::UnexpectedEnd) {
-        consoleSilent = false;  // a fatal message is never silenced
-        ConsolePrintf("Unexpected end of file!\n");
-        std::exit(1);
-    }
+    if (ReadWholeFile(fnam) == WorldRead::UnexpectedEnd)
+        FatalExit(1, "Unexpected end of file!\n");
 }
 
 bool SaveWholeFile(const char* fnam, std::string* error)

@@ -2,10 +2,23 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/platform.h"
 
 bool consoleSilent = false;
+
+namespace {
+
+void Print(const char* text)
+{
+    fputs(text, stdout);
+    fflush(stdout);
+    if (pPlatform)
+        pPlatform->Teletype(text);
+}
+
+}  // namespace
 
 void ConsolePrintf(const char* fmt, ...)
 {
@@ -16,8 +29,19 @@ void ConsolePrintf(const char* fmt, ...)
     va_start(ap, fmt);
     vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    fputs(buf, stdout);
-    fflush(stdout);
+    Print(buf);
+}
+
+void FatalExit(int status, const char* fmt, ...)
+{
+    char buf[1024];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    consoleSilent = false;  // a fatal message is never swallowed
+    Print(buf);
     if (pPlatform)
-        pPlatform->Teletype(buf);
+        pPlatform->ShowFatalError(buf);
+    std::exit(status);
 }

@@ -45,6 +45,9 @@ public:
     // Called by ConsolePrintf: standard-output text shown as a teletype would,
     // from the cursor on, scrolling at the bottom.
     void Teletype(const char* s);
+    // Called by CLRSCR: a new screen begins. Keys still held from before do not repeat
+    // into it. Not a wait: recordings do not count it. Default: nothing.
+    virtual void BeginScreen() {}
 
     // --- Keyboard ----------------------------------------------------------------
     // Called by GetScanCode (menu, hall of fame): waits for a key press and returns its
@@ -74,6 +77,13 @@ public:
     // --- Joystick -----------------------------------------------------------------
     // Called by the joystick handler: raw axes 0-65535 and button 0; false if no stick.
     virtual bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) = 0;
+
+    // --- Fatal errors -------------------------------------------------------------
+    // Called by FatalExit once the message is on standard output and on the text screen,
+    // just before the program exits: keeps it in sight until the player has seen it (the
+    // window shows the text screen with "Press any key" and waits for a key or a close).
+    // Default: returns at once.
+    virtual void ShowFatalError(const char* message) { (void)message; }
 
     // --- Files --------------------------------------------------------------------
     // Called by CReplaceFile after it replaced a file: a backend that keeps the game

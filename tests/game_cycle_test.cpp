@@ -2,6 +2,7 @@
 
 #include "main/levels.h"
 #include "object/player.h"
+#include "handler/jstick.h"
 #include "handler/kbdhandler.h"
 #include "main/gameloop.h"
 #include "vga/vga.h"
@@ -123,6 +124,26 @@ TEST_F(GameRun, TwoPlayersFlySideBySideWithABlackGapBetweenTheWindows)
     }
     EXPECT_EQ(leftDrawn, SCREEN_HEIGHT);
     EXPECT_EQ(rightDrawn, SCREEN_HEIGHT);
+}
+
+TEST_F(GameRun, OneAbandonedCalibrationCoversBothSlotsOnTheJoystick)
+{
+    // Keyboard 1 -> Keyboard 2 -> Joystick 1 for player one, NONE -> ... -> Joystick 1 for two.
+    for (uint8_t code : {RIGHT, ENTER, ENTER, DOWN, ENTER, ENTER, ENTER, LEFT, ENTER})
+        platform.QueueScanCode(code);
+    platform.QueuePoll(ESC);         // no joystick: Esc abandons the calibration
+    Tap(ESC, 6);
+    platform.QueueScanCode(SPACE);
+    platform.QueueScanCode(ESC);
+    const std::string out = Run();
+    ASSERT_EQ(pHandler[0], joyhandler);
+    ASSERT_EQ(pHandler[1], joyhandler);
+    EXPECT_EQ(Count(out, "Joystick Calibration"), 1);
+    EXPECT_EQ(Count(out, "Calibration abandoned"), 1);
+    EXPECT_FALSE(platform.quitRequested);  // the flight was flown, not closed
+    EXPECT_FALSE(platform.shownPages.empty());
+    pHandler[1] = nullptr;
+    pHandler[0] = keyhandler;
 }
 
 }  // namespace

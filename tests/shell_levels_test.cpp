@@ -96,6 +96,23 @@ TEST_F(Levels, FileNameLosesEveryLineEnd)
     EXPECT_EQ(levrandom[0], 3u);
 }
 
+TEST_F(Levels, CrLfLinesHoldAsManyCharactersAsLfLines)
+{
+    // 18 characters fill the name and seed lines, 48 the title line, whichever line end.
+    const std::string name(18, 'N'), title(48, 't'), seed = "000000000000000042";
+    for (const char* end : {"\n", "\r\n"}) {
+        const std::string out = Read(name + end + title + end + seed + end + "B" + end + "Second" + end + "7" + end +
+                                     "../x" + end + "Refused" + end + "1" + end);
+        ASSERT_EQ(levels, 2) << (end[0] == '\r' ? "CR LF" : "LF");
+        EXPECT_EQ(std::string(levfnames[0]), name);
+        EXPECT_EQ(std::string(levnames[0]), title.substr(0, 35));
+        EXPECT_EQ(levrandom[0], 42u);
+        EXPECT_STREQ(levfnames[1], "B");
+        EXPECT_EQ(levrandom[1], 7u);
+        EXPECT_NE(out.find("levels:7: course file name"), std::string::npos) << out;
+    }
+}
+
 TEST_F(Levels, SeedsReadLikeAtoiModulo2To32)
 {
     struct Case {

@@ -76,10 +76,8 @@ void InitLandscapeGlobals(long scr_width)
     ConsolePrintf("Calculating depth table\n");
     for (int a = 0; a < ANGLE_UNITS; ++a) {
         depth_tab[a] = static_cast<int16_t>(CellsAlong(DEPTH_LENGTH, dist_tab[a], QuarterOn(a)));
-        if (depth_tab[a] > MAX_DEPTH) {
-            ConsolePrintf("MAX_DEPTH too short!");
-            std::exit(1);
-        }
+        if (depth_tab[a] > MAX_DEPTH)
+            FatalExit(1, "MAX_DEPTH too short!");
     }
 
     // The depth buffer of detail 1, whichever detail is set (ZBufBottom follows the detail).

@@ -59,6 +59,10 @@ void SdlPlatform::HandleKey(int scancode, bool pressed, bool repeat, bool alt)
 {
     if (scancode < 0 || scancode >= static_cast<int>(m_consumed.size()))
         return;
+    // A flight's handler gets every repeat, as the typematic sends them; a menu screen not
+    // those of a key held since before it began.
+    if (!m_held.Accept(scancode, pressed, repeat) && !m_keyFn)
+        return;
     // The window's own keys: their press, repeats and release reach nobody.
     if (m_consumed[scancode]) {
         if (!pressed)
@@ -156,6 +160,7 @@ void SdlPlatform::SetKeyInterrupt(KeyByteFn fn)
     m_keyFn = nullptr;
     PumpEvents();
     m_keys.Clear();
+    m_held.BeginScreen();
     m_keyFn = fn;
     m_quitEscSent = false;
 }
@@ -173,6 +178,27 @@ void SdlPlatform::Sleep(int milliseconds)
             return;
         Idle(static_cast<uint32_t>(end - now));
     }
+}
+
+void SdlPlatform::ShowFatalError(const char* message)
+{
+    (void)message;  // already on the text screen
+    if (!m_renderer)
+        return;
+    // Whatever was showing, the text screen with the message stays until a key or a close.
+    m_keyFn = nullptr;
+    m_graphics = false;
+    m_windowDirty = true;
+    Teletype(cursorX != 0 ? "\nPress any key" : "Press any key");
+    PumpEvents();
+    m_keys.Clear();
+    WaitKey(false, ESC_MAKE);
+}
+
+void SdlPlatform::BeginScreen()
+{
+    PumpEvents();  // the keys down now, as far as the window has told
+    m_held.BeginScreen();
 }
 
 void SdlPlatform::KeepAlive()

@@ -8,6 +8,7 @@
 
 #include "platform/font.h"
 #include "platform/pit_clock.h"
+#include "platform/resample.h"
 #include "platform/screen_image.h"
 #include "vga/vga.h"
 
@@ -107,11 +108,13 @@ void SdlPlatform::Shutdown()
         SDL_DestroyTexture(m_pageTexture);
     if (m_textTexture)
         SDL_DestroyTexture(m_textTexture);
+    if (m_fitTexture)
+        SDL_DestroyTexture(m_fitTexture);
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
     if (m_window)
         SDL_DestroyWindow(m_window);
-    m_pageTexture = m_textTexture = nullptr;
+    m_pageTexture = m_textTexture = m_fitTexture = nullptr;
     m_renderer = nullptr;
     m_window = nullptr;
     if (m_sdlStarted)
@@ -207,6 +210,25 @@ void SdlPlatform::PresentPage()
 void SdlPlatform::PresentText(bool cursorOn, bool blinkOn)
 {
     TextToRgb(*this, fontCp437, cursorOn, blinkOn, m_pixels.data());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const Rect43 r = Letterbox43(w, h);
+    // Shown smaller than 720 x 400 the picture is averaged down, never thinned out, so no
+    // stroke of a glyph vanishes; larger, each pixel is repeated as before.
+    if (r.w > 0 && r.h > 0 && (r.w < TEXT_PIXEL_WIDTH || r.h < TEXT_PIXEL_HEIGHT)) {
+        if (!m_fitTexture || m_fitSize.w != r.w || m_fitSize.h != r.h) {
+            if (m_fitTexture)
+                SDL_DestroyTexture(m_fitTexture);
+            m_fitTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, r.w, r.h);
+            m_fitSize = {r.w, r.h};
+        }
+        if (m_fitTexture) {
+            const auto fit = ResampleArea(m_pixels.data(), TEXT_PIXEL_WIDTH, TEXT_PIXEL_HEIGHT, r.w, r.h);
+            SDL_UpdateTexture(m_fitTexture, nullptr, fit.data(), r.w * 4);
+            Draw(m_fitTexture);
+            return;
+        }
+    }
     SDL_UpdateTexture(m_textTexture, nullptr, m_pixels.data(), TEXT_PIXEL_WIDTH * 4);
     Draw(m_textTexture);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/held_keys.h"
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/recording.h"
@@ -42,7 +43,9 @@ public:
     uint32_t ReadTimerStamp() override;
     void Sleep(int milliseconds) override;
     void KeepAlive() override;
+    void BeginScreen() override;
     bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) override;
+    void ShowFatalError(const char* message) override;
 
 private:
     // sdl_platform.cpp: the window.
@@ -66,6 +69,8 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_pageTexture = nullptr;
     SDL_Texture* m_textTexture = nullptr;
+    SDL_Texture* m_fitTexture = nullptr;  // the text screen averaged down to a small window
+    ImageSize m_fitSize;
     ImageSize m_pageSize{SCREEN_WIDTH, SCREEN_HEIGHT};  // of m_pageTexture
     bool m_sdlStarted = false;
 
@@ -81,6 +86,7 @@ private:
 
     KeyByteFn m_keyFn = nullptr;
     CKeyBuffer m_keys;
+    CHeldKeys m_held;
     std::array<bool, 512> m_consumed{};  // keys whose press the window took (fullscreen, F12)
     bool m_quitEscSent = false;
     bool m_inShowPage = false;

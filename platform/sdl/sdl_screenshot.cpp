@@ -1,6 +1,6 @@
-// F12: the picture on screen, at its own resolution (the flight page of the detail, 320 x
-// 200 at the original one, or the 720 x 400 text screen), as
-// kalven-NNNN.png in the current directory, with the next number not yet taken.
+// F12: the picture on screen (the flight page of the detail, 320 x 200 at the original
+// one, or the 720 x 400 text screen) at 4:3 as the window shows it, at least 1280 x 960,
+// as kalven-NNNN.png in the current directory, with the next number not yet taken.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "platform/font.h"
 #include "platform/replace_file.h"
+#include "platform/resample.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/sdl_platform.h"
 #include "tools/png.h"
@@ -28,9 +29,12 @@ void SdlPlatform::Screenshot()
         PageToRgb(m_visible, pixels.data());
     else
         TextToRgb(*this, fontCp437, true, true, pixels.data());
+    // At 4:3, as the window shows it, every pixel repeated whole: crisp.
+    const ShotSize shot = ScreenshotSize(w, h);
+    const std::vector<uint32_t> scaled = ScaleNearest(pixels.data(), w, h, shot.w, shot.h);
     std::vector<uint8_t> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (const uint32_t p : pixels) {
+    rgb.reserve(scaled.size() * 3);
+    for (const uint32_t p : scaled) {
         rgb.push_back(static_cast<uint8_t>(p >> 16));
         rgb.push_back(static_cast<uint8_t>(p >> 8));
         rgb.push_back(static_cast<uint8_t>(p));
@@ -44,7 +48,7 @@ void SdlPlatform::Screenshot()
         // As every save: a temporary file made exclusively, so a watcher never sees half
         // a picture and a link planted under any name is never written through.
         CReplaceFile out(name);
-        if (out.Ok() && WritePng(out.File(), name, w, h, rgb) && out.Commit())
+        if (out.Ok() && WritePng(out.File(), name, shot.w, shot.h, rgb) && out.Commit())
             return;
         fprintf(stderr, "kalven: could not save %s: %s\n", name,
                 out.Error().empty() ? "cannot write the picture" : out.Error().c_str());

@@ -64,9 +64,10 @@ wait_for 10 logged "joystick none" || fail "J gave no joystick answer"
 # Letterboxing: a wide window gets black bars left and right, the picture stays 4:3.
 xdotool windowsize "$wid" 1000 500
 wait_for 10 window_pixel_is 20 250 "#000000" || fail "no black bar left of a 1000x500 picture"
-wait_for 10 window_pixel_is 500 250 "$BLUE" || fail "no picture in the middle of a 1000x500 window"
+wait_for 10 window_pixel_is 500 375 "$BLUE" || fail "no picture in the middle of a 1000x500 window"
 
-# F12: the text screen at 720 x 400 in the current directory. Links planted under the
+# F12: the 720 x 400 text screen at 4:3, 1280 x 960, each of its pixels repeated whole
+# (x by 16/9, y by 12/5), in the current directory. Links planted under the
 # names of older temporary files are never written through nor created.
 echo precious >"$work/victim"
 ln -s "$work/victim" kalven-0001.png.tmp
@@ -75,13 +76,15 @@ keys F12
 wait_for 10 test -f kalven-0001.png || fail "F12 wrote no kalven-0001.png"
 [ ! -L kalven-0001.png ] || fail "kalven-0001.png is a link"
 [ "$(cat "$work/victim")" = precious ] || fail "F12 wrote through a planted link"
-[ "$(identify -format '%wx%h' kalven-0001.png)" = "720x400" ] || fail "text screenshot is not 720x400"
-[ "$(pixel kalven-0001.png 364 296)" = "$BLUE" ] || fail "screenshot: no blue background"
-# Code 205 (double horizontal line) in cell 11 of row 0: its upper line is scan line 6,
-# and as a line-drawing character its ninth column (x = 107) is lit too.
-[ "$(pixel kalven-0001.png 100 6)" = "$YELLOW" ] || fail "screenshot: frame line missing"
-[ "$(pixel kalven-0001.png 107 6)" = "$YELLOW" ] || fail "screenshot: ninth column not repeated"
-[ "$(pixel kalven-0001.png 100 7)" = "$BLUE" ] || fail "screenshot: frame line too thick"
+[ "$(identify -format '%wx%h' kalven-0001.png)" = "1280x960" ] || fail "text screenshot is not 1280x960"
+[ "$(pixel kalven-0001.png 647 710)" = "$BLUE" ] || fail "screenshot: no blue background"
+# Code 205 (double horizontal line) in cell 11 of row 0: its upper line is scan line 6
+# (rows 15 and 16 here), and as a line-drawing character its ninth column (x = 107 of the
+# text screen, 191 here) is lit too.
+[ "$(pixel kalven-0001.png 178 15)" = "$YELLOW" ] || fail "screenshot: frame line missing"
+[ "$(pixel kalven-0001.png 178 16)" = "$YELLOW" ] || fail "screenshot: frame line not repeated whole"
+[ "$(pixel kalven-0001.png 191 15)" = "$YELLOW" ] || fail "screenshot: ninth column not repeated"
+[ "$(pixel kalven-0001.png 178 18)" = "$BLUE" ] || fail "screenshot: frame line too thick"
 
 # --- The flight screen and its key handler -----------------------------------------------
 keys g
@@ -92,8 +95,8 @@ wait_for 10 sh -c "sed -n 's/^key byte //p' '$out' | tr '\n' ' ' | grep -q '0x1e
   || fail "flight key bytes wrong: $(flight_bytes)"
 keys F12
 wait_for 10 test -f kalven-0002.png || fail "F12 in flight wrote no kalven-0002.png"
-[ "$(identify -format '%wx%h' kalven-0002.png)" = "320x200" ] || fail "flight screenshot is not 320x200"
-[ "$(pixel kalven-0002.png 160 10)" = "$SKY" ] || fail "flight screenshot: no sky at the top"
+[ "$(identify -format '%wx%h' kalven-0002.png)" = "1280x960" ] || fail "flight screenshot is not 1280x960"
+[ "$(pixel kalven-0002.png 640 48)" = "$SKY" ] || fail "flight screenshot: no sky at the top"
 [ ! -e "$work/dangling" ] || fail "F12 created the target of a dangling link"
 keys Escape
 wait_for 10 logged "text screen" || fail "Esc did not end the flight"

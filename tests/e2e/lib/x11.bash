@@ -40,9 +40,10 @@ wait_for() {
   done
 }
 
-# A display of our own: Xvfb picks a free number and tells it.
+# start_xvfb [WxH]: a display of our own (1600 x 1200 unless told); Xvfb picks a free
+# number and tells it.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
@@ -78,3 +79,25 @@ enter_test_courses() {
 
 SKY="#1C416D"   # palette entry 255 = 30, 65, 110 as the display keeps it
 GREY="#AAAAAA"  # text attribute 7's foreground, the background of reverse video
+
+# ink_map FILE: the 80 x 25 text cells of a picture of the text screen (any size, no
+# border), one line per row, '#' for a cell with more than one colour (ink on its
+# background), '.' for a plain one. A pixel belongs to the cell its centre lies in.
+ink_map() {
+  convert "$1" -depth 8 txt:- | awk '
+    NR == 1 { split($5, d, ","); w = d[1]; h = d[2]; next }
+    {
+      split($1, p, /[,:]/)
+      c = int((p[1] + 0.5) * 80 / w); r = int((p[2] + 0.5) * 25 / h); k = r * 80 + c
+      if (!(k in first)) first[k] = $3; else if (first[k] != $3) ink[k] = 1
+    }
+    END {
+      for (r = 0; r < 25; ++r) {
+        line = ""
+        for (c = 0; c < 80; ++c) line = line (((r * 80 + c) in ink) ? "#" : ".")
+        print line
+      }
+    }'
+}
+# ink_of TEXT: the ink map row TEXT gives from column 0, blanks as '.', others as '#'.
+ink_of() { printf '%s' "$1" | sed 's/[^ ]/#/g; s/ /./g'; }

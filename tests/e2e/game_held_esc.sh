@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Esc held a moment too long at the end of a flight: the flight ends, and the name entry
+# of the hall of fame keeps waiting while the key repeats (held from before the screen
+# began); the name typed then is saved, and a fresh Esc in the menu still ends the game.
+set -euo pipefail
+
+# shellcheck source=lib/x11.bash
+. "$(dirname "$0")/lib/x11.bash"
+
+start_xvfb
+enter_test_courses
+xset r rate 250 30  # the desktop's auto-repeat: after a quarter second, 30 a second
+
+cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
+cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
+
+"$game" >"$work/out.log" 2>"$work/err.log" &
+game_pid=$!
+wait_for 60 has_window || fail "no window named Kalven appeared"
+wid=$(window)
+keys Return
+wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+# Keyboard 1's thrust through both gates, then Esc held for a second and a half.
+key_down slash
+sleep 1
+key_up slash
+sleep 2.5
+key_down Escape
+wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
+sleep 1.5
+key_up Escape
+sleep 0.3
+kill -0 "$game_pid" 2>/dev/null || fail "the held Esc ended the game"
+[ ! -f FLAT.HI ] || fail "the held Esc ended the name entry: $(cat FLAT.HI)"
+window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "the name entry is gone"
+
+keys shift+a c e Return
+wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
+[ "$(sed -n 2p FLAT.HI)" = "Ace" ] || fail "FLAT.HI holds: $(cat FLAT.HI)"
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "the menu did not come back"
+keys Escape 2>/dev/null || true
+wait_exit 10
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+echo "game held esc: all checks passed"
