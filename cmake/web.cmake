@@ -48,7 +48,8 @@ if(KALVEN_WEB_TESTS)
        "/tests/(colors|data_courses|detail_tool|gen_tool|tool_[a-z_]*|voxel_tool|platform_replace_file)_test\\.cpp$")
   add_executable(kalven-tests ${WEB_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/web/node_umask.cpp)
   target_link_libraries(kalven-tests PRIVATE kalven-core gtest gtest_main)
-  target_compile_options(kalven-tests PRIVATE ${KALVEN_WARNINGS})
+  target_compile_options(kalven-tests PRIVATE ${KALVEN_WARNINGS}
+    -include ${CMAKE_SOURCE_DIR}/tests/web/no_death_tests.h)
   target_compile_definitions(kalven-tests PRIVATE
     KALVEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data" KALVEN_SHIPPED_DATA="${CMAKE_SOURCE_DIR}/data")
   target_link_options(kalven-tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1

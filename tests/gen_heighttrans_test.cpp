@@ -153,14 +153,11 @@ TEST_F(GenHeightTrans, ReadingPrintsNothing)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-// A death test needs a child process: none under node.
-#if GTEST_HAS_DEATH_TEST
 TEST_F(GenHeightTrans, MissingFileEndsWithStatusTen)
 {
     const std::string missing = dir.File("absent.TRN");
     EXPECT_EXIT(loadheighttrans(missing.c_str()), ::testing::ExitedWithCode(10), "");
 }
-#endif
 
 TEST_F(GenHeightTrans, TransheightThroughTheTable)
 {

@@ -100,8 +100,6 @@ TEST_F(GenHostile, WholeGenerationWithExtremeTunables)
     EXPECT_EQ(MapHash(), first);
 }
 
-// A death test needs a child process: none under node.
-#if GTEST_HAS_DEATH_TEST
 TEST_F(GenHostile, DirectoryOrFifoIsRefusedAsMissing)
 {
     // Neither is read: a directory would read as an empty table and a FIFO would block.
@@ -110,6 +108,5 @@ TEST_F(GenHostile, DirectoryOrFifoIsRefusedAsMissing)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EXIT(loadheighttrans(fifo.c_str()), ::testing::ExitedWithCode(10), "");
 }
-#endif
 
 }  // namespace

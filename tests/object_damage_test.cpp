@@ -107,7 +107,6 @@ TEST(WorldFileExit, EndBeforeEofEndsTheProgram)
         (std::filesystem::temp_directory_path() / ("kalven-trunc-" + std::to_string(getpid())))
             .string();
     objtest::Spill(path, "BREP\nNAME:cut\nLOOKS:1\nVERTICES:3\n0,0,0\n");
-#if GTEST_HAS_DEATH_TEST  // a child process, which node has none of
     // What the program prints goes to stdout; the death test looks at stderr.
     EXPECT_EXIT(
         {
@@ -115,7 +114,6 @@ TEST(WorldFileExit, EndBeforeEofEndsTheProgram)
             ReadWholeFileOrExit(path.c_str());
         },
         testing::ExitedWithCode(1), "^Unexpected end of file!\n$");
-#endif
     objtest::Spill(path, "EOF");
     ReadWholeFileOrExit(path.c_str());  // a whole file, even without a line feed, returns
     std::filesystem::remove(path);
