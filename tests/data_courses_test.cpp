@@ -519,16 +519,17 @@ TEST_F(ShippedTool, EveryCoursePassesTheCheck)
     }
 }
 
-TEST_F(ShippedTool, EveryCourseIsFlownToTheFinishByOneAndByTwoGliders)
+TEST_F(ShippedTool, EveryCourseIsFlownToTheFinishByOneAndByTwoGlidersAndBothPilots)
 {
     for (const Course& c : Courses())
-        for (const char* players : {"1", "2"}) {
-            SCOPED_TRACE(c.name + " with " + players + " players");
-            std::string out;
-            EXPECT_EQ(Tool("fly " + c.name + " --players " + players, out), 0) << out;
-            EXPECT_NE(out.find("course finished"), std::string::npos) << out;
-            EXPECT_EQ(out.find("crash"), std::string::npos) << out;
-        }
+        for (const char* pilot : {"careful", "racing"})
+            for (const char* players : {"1", "2"}) {
+                SCOPED_TRACE(c.name + " with " + players + " players, " + pilot + " pilot");
+                std::string out;
+                EXPECT_EQ(Tool("fly " + c.name + " --players " + players + " --pilot " + pilot, out), 0) << out;
+                EXPECT_NE(out.find("course finished"), std::string::npos) << out;
+                EXPECT_EQ(out.find("crash"), std::string::npos) << out;
+            }
 }
 
 }  // namespace

@@ -96,6 +96,21 @@ TEST_F(ToolCheck, EachFaultIsReportedWithFileAndLine)
     }
 }
 
+TEST_F(ToolCheck, AHeaderOneNumberShortIsNamedFirst)
+{
+    Edit("COURSE.TRN", "0 6 4 5 6 6 5 6\n", "0 6 4 5 6 6 5\n");
+    EXPECT_EQ(Run("check COURSE"), 1);
+    EXPECT_EQ(out.rfind("COURSE.TRN:3: 7 of the 8 numbers steepveg[0..7]: the header is one number short", 0), 0u)
+        << out;
+}
+
+TEST_F(ToolCheck, OutsideADataDirectoryTheColoursStayBlack)
+{
+    std::filesystem::remove(dir / "COLORS");
+    EXPECT_EQ(Run("check COURSE"), 1);
+    EXPECT_NE(out.find("COLORS:0: cannot be opened: every colour stays black"), std::string::npos) << out;
+}
+
 TEST_F(ToolCheck, BadArgumentsExitTwo)
 {
     for (const char* c : {"check", "check COURSE OTHER", "check --fast COURSE", "check --strict"}) {

@@ -6,6 +6,7 @@
 namespace {
 
 using ToolFly = ToolCourse;
+using Rgb3 = std::array<uint8_t, 3>;
 
 // Where each text appears in the output, in this order; -1 where one is missing.
 bool InOrder(const std::string& text, const std::vector<std::string>& parts)
@@ -89,17 +90,110 @@ TEST_F(ToolFly, AutopilotFinishesHarderLayouts)
     };
     for (const Case& c : cases) {
         Write("COURSE.OBJ", Layout(c.gates));
-        EXPECT_EQ(Run("fly COURSE --max-seconds 120 --step 0.02"), 0) << c.what << "\n" << out << err;
-        EXPECT_TRUE(InOrder(out, {"gate 1 passed", "gate 2 passed", "gate 3 (finish) passed"})) << c.what << "\n"
-                                                                                                 << out;
+        for (const char* pilot : {"careful", "racing"}) {
+            EXPECT_EQ(Run(std::string("fly COURSE --max-seconds 120 --step 0.02 --pilot ") + pilot), 0)
+                << c.what << ", " << pilot << "\n" << out << err;
+            EXPECT_TRUE(InOrder(out, {"gate 1 passed", "gate 2 passed", "gate 3 (finish) passed"}))
+                << c.what << ", " << pilot << "\n" << out;
+        }
     }
+}
+
+// The finish time of a flight's output; -1 without one.
+double FinishTime(const std::string& out)
+{
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("finished in ([0-9.]+) s")) ? std::stod(m[1]) : -1;
+}
+
+TEST_F(ToolFly, EachGateSaysHowCloseToItsCentreAndHowLowTheLegBeforeIt)
+{
+    ASSERT_EQ(Run("fly COURSE"), 0) << out << err;
+    const std::regex line(R"(gate (\d)( \(finish\))? passed at [0-9.]+ s, ([0-9.]+) from the opening's centre; )"
+                          R"(lowest (-?[0-9.]+) over the ground since (the start|gate \d)\n)");
+    int gates = 0;
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it, ++gates) {
+        const std::smatch& m = *it;
+        EXPECT_EQ(std::stoi(m[1]), gates + 1) << out;
+        // Through the opening (8 by 6): at most the half diagonal from its centre.
+        EXPECT_LT(std::stod(m[3]), 5.0) << m[0];
+        EXPECT_GT(std::stod(m[4]), 0.0) << m[0];
+        EXPECT_EQ(m[5], gates == 0 ? std::string("the start") : "gate " + std::to_string(gates)) << m[0];
+    }
+    EXPECT_EQ(gates, 3) << out;
+}
+
+TEST_F(ToolFly, TheRacingPilotIsTheFasterOne)
+{
+    ASSERT_EQ(Run("fly COURSE --pilot careful"), 0) << out;
+    EXPECT_NE(out.find("careful pilot"), std::string::npos) << out;
+    const double careful = FinishTime(out);
+    ASSERT_EQ(Run("fly COURSE --pilot racing --players 2"), 0) << out;
+    EXPECT_NE(out.find("racing pilot"), std::string::npos) << out;
+    EXPECT_GT(FinishTime(out), 0);
+    EXPECT_LT(FinishTime(out), careful) << out;
+}
+
+TEST_F(ToolFly, TrackIsDrawnOnTheTopViewOfPreview)
+{
+    ASSERT_EQ(Run("preview COURSE -o top.png"), 0) << err;
+    ASSERT_EQ(Run("fly COURSE --players 2 --track track.png"), 0) << out << err;
+    EXPECT_NE(out.find("wrote track.png"), std::string::npos) << out;
+    Picture top, track;
+    ASSERT_TRUE(ReadPicture("top.png", top));
+    ASSERT_TRUE(ReadPicture("track.png", track));
+    ASSERT_EQ(track.width, top.width);
+    ASSERT_EQ(track.height, top.height);
+    const Rgb3 one{255, 0, 255}, two{255, 150, 0};
+    int changed = 0;
+    for (int y = 0; y < top.height; ++y)
+        for (int x = 0; x < top.width; ++x)
+            if (track.At(x, y) != top.At(x, y)) {
+                ++changed;
+                EXPECT_TRUE(track.At(x, y) == one || track.At(x, y) == two) << x << "," << y;
+            }
+    // From the start (512, 512) to gate 1, 40 units north: 80 pixels of track or more.
+    EXPECT_GT(changed, 80);
+    EXPECT_GT(track.Count(one), 20);
+    EXPECT_GT(track.Count(two), 20);
+}
+
+TEST_F(ToolFly, ACrashEndsTheTrackInACross)
+{
+    // The origin (raw height 505) in a narrow valley: player one's start, 2.5 units east,
+    // lies under the ground.
+    Write("COURSE.TRN", "10 1\n0 100 100 80 70 50 70 100\n0 6 4 5 6 6 5 6\n475 400\n505 60\n535 400\n");
+    ASSERT_EQ(Run("fly COURSE --players 2 --track track.png --max-seconds 2"), 1) << out;
+    EXPECT_NE(out.find("player 1: crashed at 0.0"), std::string::npos) << out;
+    Picture p;
+    ASSERT_TRUE(ReadPicture("track.png", p));
+    // A cross of 8 units' arms round 2.5,0 (pixel 517, 512), two pixels thick.
+    const Rgb3 one{255, 0, 255};
+    int cross = 0;
+    for (int d = -7; d <= 7; ++d)
+        cross += (p.At(517 + d, 512 + d) == one) + (p.At(517 + d, 512 - d) == one);
+    EXPECT_GT(cross, 24);
+}
+
+TEST_F(ToolFly, ACourseListedPastTheTwentiethRecordIsSaidToBeSo)
+{
+    std::string levels;
+    for (int i = 0; i < 20; ++i)
+        levels += "OTHER" + std::to_string(i) + "\nOther course\n1\n";
+    Write("levels", levels + Read("levels"));
+    EXPECT_EQ(Run("fly COURSE"), 1);
+    EXPECT_NE(err.find("course 'COURSE' is record 21 of the course list \"levels\" (line 61): the game reads only "
+                       "the first 20"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(ToolFly, BadArgumentsExitTwo)
 {
     for (const char* c : {"fly", "fly COURSE --players 0", "fly COURSE --step 0", "fly COURSE --step x",
                           "fly COURSE --step 2", "fly COURSE --max-seconds -5", "fly COURSE --max-seconds",
-                          "fly COURSE --autopilot", "fly COURSE OTHER"}) {
+                          "fly COURSE --autopilot", "fly COURSE OTHER", "fly COURSE --pilot",
+                          "fly COURSE --pilot fast", "fly COURSE --track"}) {
         EXPECT_EQ(Run(c), 2) << c;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c << ": " << err;
     }

@@ -180,4 +180,29 @@ TEST_F(ToolGates, BadArgumentsExitTwo)
     EXPECT_FALSE(std::filesystem::exists(dir / "x.OBJ"));
 }
 
+// A scratch copy of the shipped data directory.
+class ToolGatesShipped : public ToolCourse {
+protected:
+    void SetUp() override
+    {
+        ToolCourse::SetUp();
+        std::filesystem::remove_all(dir);
+        std::filesystem::copy(KALVEN_SHIPPED_DATA, dir, std::filesystem::copy_options::recursive);
+    }
+};
+
+TEST_F(ToolGatesShipped, ARouteOnAShippedCoursePassesTheStrictCheckAndIsFlownByBothPilots)
+{
+    Write("route.txt", "0,-60,3\n40,-130,3\n110,-95,3 fit=4\n150,-10,3\n130,70\n");
+    ASSERT_EQ(Run("gates MEADOW route.txt -o MEADOW.OBJ --keep-objects"), 0) << out << err;
+    EXPECT_NE(out.find("wrote MEADOW.OBJ: 5 gates and 4 other objects kept"), std::string::npos) << out;
+    EXPECT_EQ(Run("check MEADOW --strict"), 0) << out;
+    for (const char* pilot : {"careful", "racing"})
+        for (const char* players : {"1", "2"}) {
+            SCOPED_TRACE(std::string(pilot) + " pilot, " + players + " players");
+            EXPECT_EQ(Run(std::string("fly MEADOW --pilot ") + pilot + " --players " + players), 0) << out;
+            EXPECT_NE(out.find("gate 5 (finish) passed"), std::string::npos) << out;
+        }
+}
+
 }  // namespace

@@ -89,6 +89,27 @@ TEST_F(ToolShot, TwoPlayersGetTheHalvesAndTheGapStaysBlack)
     EXPECT_GT(right, 30);
 }
 
+TEST_F(ToolShot, AnEyeNoGliderReachesIsDrawnWithAWarning)
+{
+    struct Case {
+        const char* at;
+        const char* says;  // on stderr; "" for none
+    };
+    const Case cases[] = {
+        {"0,0,19.9", ""},  // the ground at the origin is 9.9 units high
+        {"0,0,5", "warning: the eye at height 5.00 is under the ground (9.89 there)"},
+        {"0,0,75", "warning: the eye at height 75.00 is above the ceiling at 70"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(std::string("shot COURSE --heading 0 -o eye.png --at ") + c.at), 0) << c.at;
+        EXPECT_TRUE(std::filesystem::exists(dir / "eye.png")) << c.at;
+        if (*c.says)
+            EXPECT_NE(err.find(c.says), std::string::npos) << c.at << ": " << err;
+        else
+            EXPECT_EQ(err, "") << c.at;
+    }
+}
+
 TEST_F(ToolShot, BadArgumentsExitTwoWithOneLine)
 {
     const char* const cases[] = {
@@ -142,6 +163,21 @@ TEST_F(ToolPreview, TopViewWithGatesAndStart)
     ASSERT_EQ(Run("preview COURSE -o small.png --scale 1"), 0) << err;
     ASSERT_TRUE(ReadPicture("small.png", p));
     EXPECT_EQ(p.width, 512);
+}
+
+TEST_F(ToolPreview, TheFinishLabelNearTheStartStandsClearOfTheStartLabel)
+{
+    ASSERT_EQ(Run("preview COURSE -o far.png"), 0) << err;
+    // The finish 14 units south of the start: its label would sit on "start".
+    Edit("COURSE.OBJ", "5.000000,-150.000000,15.500000", "0.000000,14.000000,15.500000");
+    ASSERT_EQ(Run("preview COURSE -o near.png"), 0) << err;
+    Picture far, near;
+    ASSERT_TRUE(ReadPicture("far.png", far));
+    ASSERT_TRUE(ReadPicture("near.png", near));
+    const Rgb3 finish{255, 60, 40}, start{40, 255, 255};
+    // The bar and the "3 Finish" label, and the start mark and its label, all in view.
+    EXPECT_EQ(near.Count(finish), far.Count(finish));
+    EXPECT_EQ(near.Count(start), far.Count(start));
 }
 
 TEST_F(ToolPreview, BadArgumentsExitTwo)

@@ -13,7 +13,6 @@ constexpr float TURN = 2560.0f;                 // angle units of a full turn
 constexpr double UNIT = 0.002454369260617026;  // radians per angle unit
 constexpr float FULL_TURN_RATE = 853.3333f;     // angle units per second at full deflection
 constexpr float CEILING = 69.0f;                // a unit below the flight model's 70
-constexpr float LINE_SPEED = 20.0f;             // along the approach line and through
 constexpr float MAX_APPROACH = 25.0f;           // longest approach line looked for
 
 // Heading (angle units) of the direction (dx, dy): heading 0 flies toward -Y and a
@@ -94,6 +93,19 @@ void CAutopilot::PlanApproach(const CGoal* gate)
         a.z = 0.5f * (bottom + top);
     }
     a.z = std::min(a.z, CEILING);
+    // The gate flown after this one, as the flight model picks it: how sharp the turn
+    // there is, and so how fast the glider may leave this one.
+    const CGoal* next = nullptr;
+    for (const CGoal* g = pAllGoals; g; g = g->m_pLink)
+        if (g->number > gate->number && (!next || g->number < next->number))
+            next = g;
+    a.exitSpeed = m_pace.cruise;
+    if (next) {
+        const float nx = 0.5f * (next->m_vTopLeft.X + next->m_vBottomRight.X) - a.cx;
+        const float ny = 0.5f * (next->m_vTopLeft.Y + next->m_vBottomRight.Y) - a.cy;
+        const float turn = std::fabs(Wrap(HeadingOf(nx, ny) - HeadingOf(-a.nx, -a.ny)));
+        a.exitSpeed = turn > 320.0f ? m_pace.sharpTurn : (turn > 120.0f ? m_pace.turn : m_pace.cruise);
+    }
     m_approach = a;
 }
 
@@ -129,7 +141,7 @@ int CAutopilot::GetControl(float& heading, float& pitch, float& thrust)
             } else {
                 wantHeading = HeadingOf(ax - pos.X, ay - pos.Y);
                 const bool straightIn = std::fabs(Wrap(wantHeading - inbound)) < 100.0f;
-                wantSpeed = straightIn ? m_nCruise : std::min(m_nCruise, std::sqrt(50.0f * dA));
+                wantSpeed = straightIn ? m_pace.cruise : std::min(m_pace.cruise, std::sqrt(50.0f * dA));
                 const float margin = 0.8f + 1.2f * std::min(1.0f, dA / 6.0f);
                 wantZ = std::max(a.z, GroundAlong(pos.X, pos.Y, ax, ay, 1.5f) + margin);
             }
@@ -138,18 +150,20 @@ int CAutopilot::GetControl(float& heading, float& pitch, float& thrust)
             // Pursue a point a few units further along the line: it pulls the glider onto it.
             const float ahead = along - 6.0f;
             wantHeading = HeadingOf(a.cx + a.nx * ahead - pos.X, a.cy + a.ny * ahead - pos.Y);
-            wantSpeed = std::max(LINE_SPEED, std::min(speed, m_nCruise));
+            wantSpeed = std::max(m_pace.line, std::min(speed, m_pace.cruise));
+            if (m_pace.anticipate)  // braking at 25 units a second squared from here on
+                wantSpeed = std::min(wantSpeed, std::sqrt(a.exitSpeed * a.exitSpeed + 50.0f * std::max(0.0f, along)));
             wantZ = a.z;
         }
     }
 
     const float err = Wrap(wantHeading - p->m_nHeading);
     if (std::fabs(err) > 320.0f)
-        wantSpeed = std::min(wantSpeed, 3.0f);  // more than 45 degrees off: turn nearly on the spot
+        wantSpeed = std::min(wantSpeed, m_pace.sharpTurn);  // more than 45 degrees off: turn nearly on the spot
     else if (std::fabs(err) > 120.0f)
-        wantSpeed = std::min(wantSpeed, 10.0f);
+        wantSpeed = std::min(wantSpeed, m_pace.turn);
     if (wantZ - pos.Z > 1.5f)
-        wantSpeed = std::min(wantSpeed, 4.0f);  // climb first
+        wantSpeed = std::min(wantSpeed, m_pace.climb);  // climb first
 
     // Whatever the plan, never into the ground of the next moments of flight.
     const float fx = speed > 0.5f ? vel.X / speed : 0.0f, fy = speed > 0.5f ? vel.Y / speed : 0.0f;

@@ -74,3 +74,11 @@ void CCanvas::Text(int x, int y, const std::string& s, const Rgb& c, int scale)
         }
     }
 }
+
+int CCanvas::TextWidth(const std::string& s, int scale)
+{
+    int w = 0;
+    for (const char ch : s)
+        w += allpatterns[static_cast<uint8_t>(ch)].width * scale;
+    return w;
+}

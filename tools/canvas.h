@@ -24,4 +24,6 @@ public:
     // Text in the flight font (needs InitLetters), each font pixel a scale x scale block,
     // its top-left corner at (x, y), with a dark outline so it reads on any ground.
     void Text(int x, int y, const std::string& s, const Rgb& c, int scale);
+    // The width in pixels that Text gives s, its outline not counted.
+    static int TextWidth(const std::string& s, int scale);
 };

@@ -35,6 +35,7 @@ extern const StartPoint START_POINTS[3];
 struct LevelsEntry {
     bool found = false;
     int line = 0;       // line of its file name
+    int record = 0;     // its place in the list, from 1
     uint32_t seed = 0;
 };
 

@@ -129,6 +129,7 @@ LevelsEntry CheckLevels(const std::string& course, Problems& out)
         }
         entry.found = true;
         entry.line = firstAt = name.line;
+        entry.record = records;
         entry.seed = SeedFromText(seed.text.c_str());
         for (const std::string& s : shifted)
             out.AddLine(s);
@@ -211,6 +212,41 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A header laid out as the course guide shows it (2, 8 and 8 numbers on lines 1 to 3) but
+// one number short: the generator reads on regardless, so every number after the header
+// lands one place early. Said first, since the errors that follow come from it.
+void CheckHeaderLayout(FILE* fp, const std::string& file, Problems& out)
+{
+    static const int want[3] = {2, 8, 8};
+    static const char* const what[3] = {"LIGHTREFLECTION SHADOWDARKNESS", "maxsteep[0..7]", "steepveg[0..7]"};
+    int count[3] = {0, 0, 0};
+    char line[256];
+    for (int i = 0; i < 3; ++i) {
+        if (!fgets(line, sizeof line, fp) || !std::strchr(line, '\n'))
+            return;  // no such layout
+        for (const char* p = line; *p;) {
+            while (*p && std::isspace(static_cast<unsigned char>(*p)))
+                ++p;
+            if (*p)
+                ++count[i];
+            while (*p && !std::isspace(static_cast<unsigned char>(*p)))
+                ++p;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const bool othersWhole = count[(i + 1) % 3] == want[(i + 1) % 3] && count[(i + 2) % 3] == want[(i + 2) % 3];
+        if (count[i] == want[i] - 1 && othersWhole)
+            out.Add(file, i + 1,
+                    "%d of the %d numbers %s: the header is one number short, so it takes the first control "
+                    "point's raw height as steepveg[7], and every number after it is read one place early",
+                    count[i], want[i], what[i]);
+    }
+}
+
+}  // namespace
+
 bool CheckTrn(const std::string& file, Problems& out)
 {
     File fp(fopen(file.c_str(), "r"), fclose);
@@ -218,6 +254,8 @@ bool CheckTrn(const std::string& file, Problems& out)
         out.Add(file, 0, "cannot be opened: the flight start ends with \"ERROR: Can not open height-transformation table\"");
         return false;
     }
+    CheckHeaderLayout(fp.get(), file, out);
+    rewind(fp.get());
     NumberReader in(fp.get());
     static const char* const names[18] = {
         "LIGHTREFLECTION", "SHADOWDARKNESS", "maxsteep[0]", "maxsteep[1]", "maxsteep[2]", "maxsteep[3]",
@@ -292,7 +330,10 @@ void CheckColors(const std::string& file, Problems& out)
 {
     File fp(fopen(file.c_str(), "r"), fclose);
     if (!fp) {
-        out.Add(file, 0, "cannot be opened: its colours stay as they were");
+        if (file == "COLORS")  // read first, over an all-black table
+            out.Add(file, 0, "cannot be opened: every colour stays black (is this a data directory?)");
+        else
+            out.Add(file, 0, "cannot be opened: its colours stay as they were");
         return;
     }
     int line = 1;

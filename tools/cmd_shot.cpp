@@ -1,5 +1,6 @@
 // kalven-tool shot: the player's window at a chosen place, exactly as the flight draws it.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ int RunShot(const ToolArgs& argsIn)
     CourseInfo info;
     if (!LoadCourse(course, info))
         return 1;
+    // No glider is ever there; the picture is drawn all the same.
+    const float ground = GroundAt(pos[0], pos[1]);
+    if (pos[2] < ground)
+        fprintf(stderr, "kalven-tool shot: warning: the eye at height %.2f is under the ground (%.2f there): a glider "
+                "would have crashed\n", static_cast<double>(pos[2]), static_cast<double>(ground));
+    else if (pos[2] > 70.0f)
+        fprintf(stderr, "kalven-tool shot: warning: the eye at height %.2f is above the ceiling at 70, where no "
+                "glider flies\n", static_cast<double>(pos[2]));
     SetDetail(detail, viewDistance);  // before the gliders, whose windows follow it
     // Handlers that never steer: the gliders are only placed, not moved.
     CHandler still[2];

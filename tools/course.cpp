@@ -13,6 +13,7 @@
 #include "object/world.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
+#include "tools/check.h"
 #include "voxel/map.h"
 #include "voxel/tables.h"
 
@@ -28,7 +29,14 @@ bool FindCourse(const std::string& name, CourseInfo& info)
             return true;
         }
     }
-    fprintf(stderr, "course '%s' is not in the course list \"levels\" of this directory\n", name.c_str());
+    // Listed past the records the game reads, it is as good as missing: say so as check does.
+    Problems ignored;
+    const LevelsEntry entry = CheckLevels(name, ignored);
+    if (entry.found && entry.record > MAXLEVELS)
+        fprintf(stderr, "course '%s' is record %d of the course list \"levels\" (line %d): the game reads only the "
+                "first %d\n", name.c_str(), entry.record, entry.line, MAXLEVELS);
+    else
+        fprintf(stderr, "course '%s' is not in the course list \"levels\" of this directory\n", name.c_str());
     return false;
 }
 
