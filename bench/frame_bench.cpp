@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "handler/kbdhandler.h"
+#include "main/flight_recorder.h"
 #include "main/game.h"
 #include "main/globals.h"
 #include "main/levels.h"
@@ -14,7 +15,8 @@
 #include "vga/vga.h"
 #include "voxel/map.h"
 
-static void BM_Frame(benchmark::State& state)
+// recorded: with the flight recorder listening, as in every normal flight.
+static void Frame(benchmark::State& state, bool recorded)
 {
     ScriptedPlatform platform;
     platform.clockStep = 19886;  // a sixtieth of a second per clock reading
@@ -30,6 +32,9 @@ static void BM_Frame(benchmark::State& state)
     playlevelname = levfnames[0];
     playlevelrandom = levrandom[0];
     StartFlight();
+    CFlightRecorder recorder;
+    if (recorded)
+        recorder.Start();
     const float h = static_cast<float>(GetMapHeight(0, 0) / 1024.0) + 10.0f;
     CPlayer* one = new CPlayer(pHandler[0], GetBRep("glider1"), CVector(2.5f, 0, h), 79, 81);
     AddObject(one);
@@ -48,9 +53,20 @@ static void BM_Frame(benchmark::State& state)
             one->m_vPosition.Y = two->m_vPosition.Y = 0;
         }
     }
+    recorder.Stop();
     StopFlight();
     pHandler[1] = nullptr;
     consoleSilent = false;
     pPlatform = nullptr;
 }
+static void BM_Frame(benchmark::State& state)
+{
+    Frame(state, false);
+}
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+static void BM_FrameRecorded(benchmark::State& state)
+{
+    Frame(state, true);
+}
+BENCHMARK(BM_FrameRecorded)->Unit(benchmark::kMicrosecond);

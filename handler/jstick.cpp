@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/input_tap.h"
 #include "platform/platform.h"
 
 namespace {
@@ -23,7 +24,10 @@ bool ReadStick(int nStick, Reading& r)
         return false;
     uint16_t x = 0, y = 0;
     bool button = false;
-    if (!pPlatform->ReadJoystick(PlatformStick(nStick), x, y, button))
+    const bool ok = pPlatform->ReadJoystick(PlatformStick(nStick), x, y, button);
+    if (pInputTap)
+        pInputTap->Joystick(ok, x, y, button);
+    if (!ok)
         return false;
     r.x = x;
     r.y = y;

@@ -1,5 +1,6 @@
 #include "handler/keyboard.h"
 
+#include "platform/input_tap.h"
 #include "platform/platform.h"
 
 std::array<uint8_t, 128> bKeyPressed{};
@@ -26,6 +27,8 @@ void StoreHits(int k, int8_t v)
 
 void KeyInterrupt(uint8_t byte)
 {
+    if (pInputTap)
+        pInputTap->KeyByte(byte);
     // The prefixes 0xE0 and 0xE1 have bit 7 set, so they release 0x60 and 0x61, and the
     // extended key that follows lands on its keypad twin's code.
     if (byte & 0x80) {

@@ -10,6 +10,7 @@
 #include "letter/letter.h"
 #include "main/colors.h"
 #include "main/console.h"
+#include "main/flight_recorder.h"
 #include "main/gameloop.h"
 #include "main/globals.h"
 #include "main/highscores.h"
@@ -118,11 +119,16 @@ int RunGame()
         if (exitgame)
             break;
         StartFlight();
+        // Every normal flight is recorded, for the hall of fame to keep.
+        CFlightRecorder recorder;
+        if (!editing)
+            recorder.Start();
         GameLoop();
+        const bool recorded = !editing && recorder.Stop();
         StopFlight();
         cursoroff();
         if (!editing)
-            HighScores();
+            HighScores(recorded ? &recorder.Recording() : nullptr);
     }
     DestroyGame();
     cursoron();

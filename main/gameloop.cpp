@@ -5,6 +5,7 @@
 #include "main/globals.h"
 #include "object/player.h"
 #include "object/world.h"
+#include "platform/platform.h"
 #include "vga/vga.h"
 #include "voxel/map.h"
 
@@ -46,9 +47,13 @@ void GameLoop()
         MoveAllObject();
         SetVisiblePage(page);
         page = (page + 1) & 3;
-        for (CPlayer* p : Player)
-            if (p)
+        const bool draw = !pPlatform || pPlatform->wantsPages;
+        for (CPlayer* p : Player) {
+            if (p && draw)
                 p->DrawWindow(page);
+            else if (p)
+                p->RunRaceClock();
+        }
         if (Player[0] && editing)
             DoEditing(Player[0]);
         if (HasPressed(24) && editing) {

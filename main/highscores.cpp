@@ -10,13 +10,14 @@
 #include "main/console.h"
 #include "main/globals.h"
 #include "main/levels.h"
+#include "main/replays.h"
 #include "main/save_failure.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
 namespace {
 
-constexpr int ENTRIES = 15;
+constexpr int ENTRIES = HALL_OF_FAME_ENTRIES;
 constexpr int NAMELEN = 25;
 constexpr float EMPTY = 1000000.0f;  // time of an empty entry; never shown or stored
 
@@ -56,10 +57,13 @@ bool ReadWholeLine(FILE* fp, char* buf, int size)
 struct Table {
     std::array<float, ENTRIES> t;
     char n[ENTRIES][NAMELEN + 1];
+    std::array<int, ENTRIES> from;  // each row's row when read, or NewRow(slot)
 
     Table()
     {
         t.fill(EMPTY);
+        for (int i = 0; i < ENTRIES; ++i)
+            from[i] = i;
         for (auto& name : n)
             std::strcpy(name, "-");
     }
@@ -91,7 +95,7 @@ struct Table {
     // entry's time. On a table in ascending order this is the walk up from the bottom
     // row; the walk stops at the first entry not above time, so a table out of order
     // (a hand-edited file, an unreadable time) loses no entry and gets no copies.
-    int Insert(float time)
+    int Insert(float time, int slot)
     {
         int pos = ENTRIES;
         while (pos > 0 && time < t[pos - 1])
@@ -101,7 +105,9 @@ struct Table {
         for (int q = ENTRIES - 1; q > pos; --q) {
             t[q] = t[q - 1];
             std::strcpy(n[q], n[q - 1]);
+            from[q] = from[q - 1];
         }
+        from[pos] = NewRow(slot);
         t[pos] = time;
         n[pos][0] = '\0';
         return pos;
@@ -135,13 +141,15 @@ struct Table {
 struct NewEntry {
     float time;
     char name[NAMELEN + 1];
+    int slot;
 };
 
 // Another game may have saved the same course while the names were typed: the table is
 // read again under the save's lock and this game's entries go into what is there now,
 // in slot order as before. False (error set) when the file could not be written; the old
-// file is kept where the directory allows it.
-bool SaveTable(const char* fname, const NewEntry* add, int count, std::string& error)
+// file is kept where the directory allows it. from: where each row of the saved table was.
+bool SaveTable(const char* fname, const NewEntry* add, int count, std::array<int, ENTRIES>& from,
+               std::string& error)
 {
     CReplaceFile out(fname);
     if (!out.Ok()) {
@@ -151,7 +159,7 @@ bool SaveTable(const char* fname, const NewEntry* add, int count, std::string& e
     Table now;
     now.Read(fname);
     for (int i = 0; i < count; ++i) {
-        const int pos = now.Insert(add[i].time);
+        const int pos = now.Insert(add[i].time, add[i].slot);
         if (pos >= 0)
             std::strcpy(now.n[pos], add[i].name);
     }
@@ -160,6 +168,7 @@ bool SaveTable(const char* fname, const NewEntry* add, int count, std::string& e
         error = out.Error();
         return false;
     }
+    from = now.from;
     return true;
 }
 
@@ -187,7 +196,7 @@ void inputstring(char* b, int x, int y)
     }
 }
 
-void HighScores()
+void HighScores(const CFlightRecording* flight)
 {
     if (!playlevelname)
         return;  // no course was flown
@@ -198,7 +207,7 @@ void HighScores()
 
     int newpos[2];
     for (int p = 0; p < 2; ++p)
-        newpos[p] = finished[p] ? table.Insert(fintime[p]) : -1;
+        newpos[p] = finished[p] ? table.Insert(fintime[p], p) : -1;
     // Player two's entry at or above player one's has moved player one's down a row,
     // maybe out of the table.
     if (newpos[0] != -1 && newpos[1] != -1 && newpos[1] <= newpos[0]) {
@@ -235,10 +244,15 @@ void HighScores()
         if (!finished[p])
             continue;
         add[count].time = fintime[p];
+        add[count].slot = p;
         std::strcpy(add[count].name, newpos[p] == -1 ? "" : table.n[newpos[p]]);
         ++count;
     }
     std::string error;
-    if (!SaveTable(fname.c_str(), add, count, error))
+    std::array<int, ENTRIES> from;
+    // The table first: a recording that cannot be kept never costs an entry.
+    if (!SaveTable(fname.c_str(), add, count, from, error))
         ReportSaveFailure(fname.c_str(), error);
+    else
+        KeepReplays(playlevelname, from, flight);
 }

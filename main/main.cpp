@@ -4,6 +4,7 @@
 
 #include "main/game.h"
 #include "main/options.h"
+#include "main/watch.h"
 #include "platform/game_dir.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/selfcheck.h"
@@ -34,6 +35,10 @@ int main(int argc, char** argv)
     ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
     // A file named on the command line counts from where the game was started.
     gameOptions.recordPath = AbsolutePath(gameOptions.recordPath);
+    std::string course;
+    int entry = 0;
+    if (!gameOptions.replay.empty() && !NamesEntry(gameOptions.replay, course, entry))
+        gameOptions.replay = AbsolutePath(gameOptions.replay);
     if (!EnterGameDirectory(place, problem)) {
         fprintf(stderr, "kalven: %s\n", problem.c_str());
         return 1;
@@ -43,11 +48,19 @@ int main(int argc, char** argv)
         fflush(stdout);
     }
 
+    CFlightRecording recording;
+    if (!gameOptions.replay.empty() && !PrepareReplay(gameOptions.replay, recording, problem)) {
+        fprintf(stderr, "kalven: %s\n", problem.c_str());
+        return 1;
+    }
+
     SdlPlatform platform(gameOptions);
     if (!platform.Ok())
         return 1;
     pPlatform = &platform;
-    const int result = gameOptions.platformCheck ? RunPlatformCheck() : RunGame();
+    const int result = gameOptions.platformCheck   ? RunPlatformCheck()
+                       : !gameOptions.replay.empty() ? WatchReplay(recording)
+                                                     : RunGame();
     platform.Shutdown();
     pPlatform = nullptr;
     return result;

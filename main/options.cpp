@@ -63,7 +63,7 @@ struct OptionSpec {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionSpec, 8> OPTIONS{{
+const std::array<OptionSpec, 9> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -80,6 +80,14 @@ const std::array<OptionSpec, 8> OPTIONS{{
      [](COptions& o, const char* v) -> const char* { return TakePath(v, o.gameDir); }},
     {"data-dir", "DIR", false, "read the courses and files that the game directory lacks from DIR",
      [](COptions& o, const char* v) -> const char* { return TakePath(v, o.dataDir); }},
+    {"replay", "FILE|COURSE:N", false,
+     "watch a flight recording, or the flight of entry N of a course's hall of fame",
+     [](COptions& o, const char* v) -> const char* {
+         if (*v == '\0')
+             return "a recording or COURSE:N";
+         o.replay = v;
+         return nullptr;
+     }},
     {"platform-check", nullptr, false, "show a check screen of the window, keys and joystick instead",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.platformCheck) ? nullptr : "yes or no";
@@ -130,7 +138,9 @@ void PrintHelp()
             printf(" %s", spec.name);
     fputs(".\nOptions on the command line win over the file.\n"
           "\nIn the window: Alt+Enter or F11 toggles full screen, F12 saves a screenshot\n"
-          "(kalven-0001.png, kalven-0002.png, ...) in the game directory.\n",
+          "(kalven-0001.png, kalven-0002.png, ...) in the game directory. While a replay\n"
+          "plays, Space pauses, cursor left and right halve and double its speed, Esc stops.\n"
+          "The flights behind the hall of fame are kept in replays/ (COURSE-01.flight ...).\n",
           stdout);
 }
 

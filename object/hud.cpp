@@ -55,9 +55,7 @@ void CPlayer::DrawWindow(int page)
         if (o != this && o->IsVisible())
             DrawObject(page, o);
 
-    // The race clock stops at the last gate: usedTime keeps the time of the frame before.
-    if (goal)
-        usedTime = ElapsedTime(m_nFirstFrame, m_nLastFrame);
+    RunRaceClock();
     char text[40];
     const double whole = std::floor(static_cast<double>(usedTime));
     snprintf(text, sizeof text, "Time %d:%d", static_cast<int>(whole),
@@ -75,6 +73,14 @@ void CPlayer::DrawWindow(int page)
 
     if (goal)
         DrawCompass(page);
+}
+
+void CPlayer::RunRaceClock()
+{
+    // The race clock stops at the last gate: usedTime keeps the time of the frame before.
+    // A crashed glider's window is not drawn over, and its clock stands still.
+    if (goal && !crashed)
+        usedTime = ElapsedTime(m_nFirstFrame, m_nLastFrame);
 }
 
 void CPlayer::DrawCompass(int page)

@@ -58,6 +58,9 @@ public:
 
     // Called by the flight loop once per frame: the whole window into page.
     void DrawWindow(int page);
+    // Called by DrawWindow, and by the flight loop for a frame it does not draw: usedTime
+    // follows the race until the last gate.
+    void RunRaceClock();
     // Called by DrawWindow while crashed: the window blanked with "Crashed" on it.
     void DrawCrash(int page);
     // Called by DrawWindow while a gate is left: the arrow toward it.

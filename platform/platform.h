@@ -78,6 +78,10 @@ public:
     // Called by the joystick handler: raw axes 0-65535 and button 0; false if no stick.
     virtual bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) = 0;
 
+    // Cleared by a headless replay for the frames it neither shows nor checks: the flight
+    // loop then keeps the race clocks running but draws nothing.
+    bool wantsPages = true;
+
     // --- Fatal errors -------------------------------------------------------------
     // Called by FatalExit once the message is on standard output and on the text screen,
     // just before the program exits: keeps it in sight until the player has seen it (the

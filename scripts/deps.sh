@@ -5,7 +5,7 @@
 # prints the apt-get line and stops.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev unifont)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev unifont)
 web=(emscripten python3)
 if [ "${1:-play}" = "web" ]; then
   packages=(g++ cmake make unifont "${web[@]}")

@@ -1,5 +1,6 @@
 #include "timer/timer.h"
 
+#include "platform/input_tap.h"
 #include "platform/platform.h"
 
 namespace {
@@ -12,7 +13,10 @@ void RestoreTimer() {}
 
 uint32_t ReadTimer()
 {
-    return pPlatform ? pPlatform->ReadTimerStamp() : 0u;
+    const uint32_t stamp = pPlatform ? pPlatform->ReadTimerStamp() : 0u;
+    if (pInputTap)
+        pInputTap->Stamp(stamp);
+    return stamp;
 }
 
 float ElapsedTime(uint32_t start, uint32_t stop)

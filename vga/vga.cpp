@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/input_tap.h"
 #include "platform/platform.h"
 
 alignas(64) std::array<Page, PAGE_COUNT> pages{};
@@ -78,6 +79,8 @@ void CloseVga()
 void SetVisiblePage(int page)
 {
     visiblePage = page & 3;
+    if (pInputTap)
+        pInputTap->Frame(visiblePage);
     if (pPlatform)
         pPlatform->ShowPage(visiblePage);
 }

@@ -38,12 +38,15 @@ appstreamcli validate-tree --no-net "$root" >"$work/as.log" 2>&1 \
   || { cat "$work/as.log" >&2; fail "appstreamcli rejects the installed tree"; }
 
 # The manual pages name every option and every command the programs know.
+# (Each page is read whole first: grep -q stopping early must not break the pipe under pipefail.)
 page_words() { zcat "$1" | sed 's/\\-/-/g'; }
+game_page=$(page_words "$root/usr/share/man/man6/kalven.6.gz")
+tool_page=$(page_words "$root/usr/share/man/man6/kalven-tool.6.gz")
 for opt in $("$root/usr/games/kalven" --help | grep -o '^  --[a-z-]*'); do
-  page_words "$root/usr/share/man/man6/kalven.6.gz" | grep -q -- "$opt" || fail "kalven(6) lacks $opt: describe it in docs/man/kalven.6.in"
+  grep -q -- "$opt" <<<"$game_page" || fail "kalven(6) lacks $opt: describe it in docs/man/kalven.6.in"
 done
 for cmd in $("$root/usr/games/kalven-tool" --help | sed -n 's/^  \([a-z-]*\) .*/\1/p'); do
-  page_words "$root/usr/share/man/man6/kalven-tool.6.gz" | grep -q "^\.BI \"$cmd" || fail "kalven-tool(6) lacks $cmd: describe it in docs/man/kalven-tool.6.in"
+  grep -q "^\.BI \"$cmd" <<<"$tool_page" || fail "kalven-tool(6) lacks $cmd: describe it in docs/man/kalven-tool.6.in"
 done
 
 # An ordinary user: nobody, when the test runs as root; the unpacked root stays read-only.

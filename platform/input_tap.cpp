@@ -1,0 +1,3 @@
+#include "platform/input_tap.h"
+
+CInputTap* pInputTap = nullptr;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A finished flight is kept beside its hall-of-fame entry and can be watched: after a flight
+# through both gates of a small course, kalven --replay FLAT:1 shows it in the window (Space
+# pauses it, the picture then stands still), every checkpoint as recorded, and ends by
+# itself with status 0; the tool verifies the entry's time from the same recording.
+set -euo pipefail
+
+# shellcheck source=lib/x11.bash
+. "$(dirname "$0")/lib/x11.bash"
+
+start_xvfb
+enter_test_courses
+tool="$build/kalven-tool"
+
+# --- A flight: a second of thrust, through both gates, the name "Ace" ------------------------
+"$game" >"$work/out.log" 2>"$work/err.log" &
+game_pid=$!
+wait_for 60 has_window || fail "no window named Kalven appeared"
+wid=$(window)
+keys Return
+wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+key_down slash
+sleep 1
+key_up slash
+sleep 2.5
+keys Escape
+wait_for 20 window_pixel_is "$(( (24 * 9 + 4) * 1280 / 720 ))" "$(( (22 * 16 + 8) * 960 / 400 ))" "$GREY" \
+  || fail "no name prompt in the hall of fame"
+keys shift+a c e Return
+wait_for 10 test -f replays/FLAT-01.flight || fail "the entry's flight was not kept"
+keys Escape 2>/dev/null || true
+wait_exit 10
+[ "$status" -eq 0 ] || fail "exit status $status after the flight"
+
+# --- The tool confirms the time of the entry -------------------------------------------------
+"$tool" replay replays/FLAT-01.flight --verify >"$work/verify.log" || fail "verify failed: $(cat "$work/verify.log")"
+recorded=$(sed -n 's/^player 1 finished in .* (\(.*\)), as recorded$/\1/p' "$work/verify.log")
+[ -n "$recorded" ] || fail "no finish time verified: $(cat "$work/verify.log")"
+[ "$(awk -v t="$recorded" 'BEGIN { printf "%f", t }')" = "$(sed -n 1p FLAT.HI)" ] \
+  || fail "verified time $recorded, the hall of fame holds $(sed -n 1p FLAT.HI)"
+
+# --- Watching it: the flight screen, paused and resumed, then the end by itself --------------
+"$game" --replay FLAT:1 >"$work/out.log" 2>"$work/err.log" &
+game_pid=$!
+wait_for 60 has_window || fail "no window for the replay"
+wid=$(window)
+wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the replay shows no flight"
+keys space
+sleep 0.3
+import -window "$wid" "$work/paused1.png"
+sleep 0.5
+import -window "$wid" "$work/paused2.png"
+[ "$(compare -metric AE "$work/paused1.png" "$work/paused2.png" null: 2>&1 || true)" = "0" ] \
+  || fail "the paused replay still moves"
+cp "$work/paused1.png" "$build/e2e-replay-paused.png" 2>/dev/null || true
+keys space Right
+wait_exit 20
+[ "$status" -eq 0 ] || fail "exit status $status after the replay"
+grep -q "^Replay: .* checkpoints, all as recorded$" "$work/out.log" || fail "the replay differs from the flight"
+
+# --- An entry without a recording is refused before any window opens ------------------------
+status=0
+"$game" --replay FLAT:2 >"$work/out.log" 2>"$work/err.log" || status=$?
+[ "$status" -eq 1 ] || fail "a missing entry gave status $status"
+grep -q "entry 2 of FLAT's hall of fame has no recording" "$work/err.log" || fail "$(cat "$work/err.log")"
+echo "replay watch: all checks passed"

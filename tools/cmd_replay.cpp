@@ -1,0 +1,166 @@
+// kalven-tool replay: a flight recording flown again headless, to verify it, trace it or
+// turn it into an animated GIF.
+#include <cstdio>
+#include <string>
+
+#include "main/flight_file.h"
+#include "main/flight_replay.h"
+#include "main/game.h"
+#include "main/globals.h"
+#include "main/levels.h"
+#include "object/player.h"
+#include "platform/output.h"
+#include "tools/gif.h"
+#include "tools/tool.h"
+
+namespace {
+
+constexpr const char* NAME = "replay";
+
+// One trace line: the frame, the clock, then each slot's glider.
+bool TraceFrame(uint32_t frame, uint32_t stamp)
+{
+    printf("%u %u", frame, stamp);
+    for (int slot = 0; slot < 2; ++slot) {
+        const CPlayer* p = SlotPlayer(slot);
+        if (!p)
+            continue;
+        printf(" %.9g %.9g %.9g %.9g %.9g ", static_cast<double>(p->m_vPosition.X),
+               static_cast<double>(p->m_vPosition.Y), static_cast<double>(p->m_vPosition.Z),
+               static_cast<double>(p->m_nHeading), static_cast<double>(p->m_nRoll));
+        if (p->goal)
+            printf("%d", static_cast<int>(p->goal->number));
+        else
+            putchar('-');
+        printf(" %d", p->crashed ? 1 : 0);
+    }
+    putchar('\n');
+    return false;
+}
+
+// What the replay found, printed; true when it matches the recording in every respect.
+bool Report(const CFlightRecording& r, const CReplayPlatform& replay)
+{
+    bool ok = true;
+    for (int slot = 0; slot < 2; ++slot) {
+        const CFlightRecording::Finish* rec = nullptr;
+        for (const auto& f : r.finishes)
+            if (f.slot == slot)
+                rec = &f;
+        if (finished[slot]) {
+            printf("player %d finished in %.2f s (%.9g)", slot + 1, static_cast<double>(fintime[slot]),
+                   static_cast<double>(fintime[slot]));
+            if (!rec || rec->time != fintime[slot]) {
+                ok = false;
+                printf(rec ? ", recorded %.9g\n" : ", recorded as not finished\n",
+                       rec ? static_cast<double>(rec->time) : 0.0);
+            } else {
+                printf(", as recorded\n");
+            }
+        } else if (rec) {
+            ok = false;
+            printf("player %d did not finish, recorded %.9g\n", slot + 1, static_cast<double>(rec->time));
+        }
+    }
+    if (!replay.SamePages())
+        printf("pages not compared: recorded at detail %d and view distance %d\n", r.detail, r.viewDistance);
+    printf("%u of %zu checkpoints compared", replay.checksCompared, r.checks.size());
+    if (replay.mismatches > 0) {
+        ok = false;
+        printf(", %u differ: the first at frame %u (its %s)\n", replay.mismatches, replay.firstMismatch,
+               replay.pageMismatch ? "page" : "gliders");
+    } else {
+        printf(replay.checksCompared == r.checks.size() ? ", all match\n" : "\n");
+    }
+    if (replay.checksCompared != r.checks.size())
+        ok = false;
+    if (replay.ranOut) {
+        ok = false;
+        printf("the recording stops at frame %u of %u, before the flight ended\n", replay.ranOutFrame, r.frames);
+    } else if (replay.endedEarly) {
+        ok = false;
+        printf("the flight ended at frame %u, the recording goes on to frame %u\n", replay.frames, r.frames);
+    } else if (replay.frames != r.frames) {
+        ok = false;
+        printf("%u frames flown, %u recorded\n", replay.frames, r.frames);
+    }
+    printf("%s\n", ok ? "the recording verifies" : "the recording does not verify");
+    return ok;
+}
+
+int RunReplay(const ToolArgs& argsIn)
+{
+    ToolArgs args = argsIn;
+    std::string gifPath, fpsArg = "25", scaleArg = "1";
+    const bool haveGif = TakeOption(args, "--gif", gifPath);
+    TakeOption(args, "--fps", fpsArg);
+    TakeOption(args, "--scale", scaleArg);
+    const bool verify = TakeFlag(args, "--verify");
+    const bool trace = TakeFlag(args, "--trace");
+    if (args.size() != 1 || args[0].starts_with("-"))
+        return UsageError(NAME, args.empty() ? "no recording named" : "unexpected argument '" + args.back() + "'");
+    if (verify + trace + haveGif != 1)
+        return UsageError(NAME, "give exactly one of --verify, --trace and --gif OUT.gif");
+    long fps = 0, scale = 0;
+    if (!ParseLong(fpsArg, fps) || fps < 1 || fps > 100)
+        return UsageError(NAME, "--fps '" + fpsArg + "' outside 1 to 100");
+    if (!ParseLong(scaleArg, scale) || scale < 1 || scale > 8)
+        return UsageError(NAME, "--scale '" + scaleArg + "' outside 1 to 8");
+
+    CFlightRecording rec;
+    std::string error;
+    if (!rec.Read(args[0], error)) {
+        fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    ReadLevels("levels");
+    if (!CheckRecordedCourse(rec, error)) {
+        fprintf(stderr, "%s: %s\n", args[0].c_str(), error.c_str());
+        return 1;
+    }
+    const bool wasSilent = consoleSilent;
+    consoleSilent = true;
+    InitializeGame();
+
+    CReplayPlatform replay(rec, nullptr);
+    CGifWriter gif;
+    if (trace) {
+        replay.onFrame = [&replay](uint32_t frame, int) { return TraceFrame(frame, replay.lastStamp); };
+    } else if (haveGif) {
+        if (!gif.Open(gifPath, static_cast<int>(fps), static_cast<int>(scale))) {
+            fprintf(stderr, "cannot write %s\n", gifPath.c_str());
+            return 1;
+        }
+        const uint32_t first = rec.stamps.empty() ? 0 : rec.stamps[0];
+        replay.onFrame = [&](uint32_t, int page) { return gif.Frame(page, replay.lastStamp - first); };
+    }
+    FlyRecording(rec, replay);
+    consoleSilent = wasSilent;
+    if (trace)
+        return replay.ranOut || replay.mismatches ? 1 : 0;
+    if (haveGif) {
+        if (!gif.Close()) {
+            fprintf(stderr, "cannot write %s\n", gifPath.c_str());
+            return 1;
+        }
+        printf("%s: %d frames\n", gifPath.c_str(), gif.Frames());
+        return 0;
+    }
+    return Report(rec, replay) ? 0 : 1;
+}
+
+const ToolCommand replayCommand(
+    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N]",
+    "In the data directory the recording was flown in (the same course files): flies the\n"
+    "flight recording FILE again headless, exactly as recorded. A recording made on other\n"
+    "course files is refused, naming the file that differs.\n"
+    "  --verify  prints each finished player's time and the checkpoints compared; exit\n"
+    "            status 0 only when everything matches the recording.\n"
+    "  --trace   one line per frame: the frame number, the clock reading, then for each\n"
+    "            player slot with a glider X Y Z HEADING ROLL GATE CRASHED (GATE the next\n"
+    "            gate's number or '-', CRASHED 0 or 1).\n"
+    "  --gif     the flight as an animated GIF, N frames per second of race time (default\n"
+    "            25, 1 to 100), each pixel N x N (default 1) in a 4:3 picture.",
+    RunReplay);
+
+}  // namespace
