@@ -33,7 +33,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/COURSES.md
 add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/docs/COURSES.md)
 add_dependencies(kalven kalven-page)
 
-# The unit tests that need neither the tool nor libpng, run under node (tests/web/unit.sh):
+# The unit tests that need neither the tool nor libpng, run under node (tests/web/unit.test.mjs):
 # the same checks in wasm, recorded flights included.
 option(KALVEN_WEB_TESTS "Build the unit tests for node" OFF)
 if(KALVEN_WEB_TESTS)
@@ -42,10 +42,14 @@ if(KALVEN_WEB_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
-  # What runs the tool or writes pictures stays with the desktop build, and so do the
-  # saves' locks between processes (node has no fork).
-  list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
-       "/tests/(colors|data_courses|detail_tool|gen_tool|tool_[a-z_]*|voxel_tool|platform_replace_file)_test\\.cpp$")
+  # What runs the tool or needs the desktop's libraries (pictures, animations) stays with
+  # the desktop build, and so do tests of processes (node has no fork).
+  foreach(source ${WEB_TEST_SOURCES})
+    file(READ ${source} text)
+    if(text MATCHES "KALVEN_TOOL|#include \"tools/|#include <(png|gif_lib)\\.h>|fork\\(\\)")
+      list(REMOVE_ITEM WEB_TEST_SOURCES ${source})
+    endif()
+  endforeach()
   add_executable(kalven-tests ${WEB_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/web/node_umask.cpp)
   target_link_libraries(kalven-tests PRIVATE kalven-core gtest gtest_main)
   target_compile_options(kalven-tests PRIVATE ${KALVEN_WARNINGS}
