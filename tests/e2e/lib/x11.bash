@@ -73,7 +73,9 @@ start_xvfb() {
   wait_for 10 xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
-window() { xdotool search --name '^Kalven$' 2>/dev/null | head -n 1; }
+# The Kalven window's id, or nothing; never a failure (xdotool may fail on a window that
+# goes while it looks, and head may end it early), which set -e would take as the end.
+window() { xdotool search --name '^Kalven$' 2>/dev/null | head -n 1 || true; }
 has_window() { [ -n "$(window)" ]; }
 keys() { xdotool search --name '^Kalven$' windowfocus --sync key --delay 30 "$@"; }
 key_down() { xdotool search --name '^Kalven$' windowfocus --sync keydown "$@"; }
