@@ -1,7 +1,6 @@
 // The page as a player first meets it: the title screen in the canvas, full screen by the
-// button and by F11, Return starts a
-// flight (the sky shows), Esc ends it, a key leaves the hall of fame; Esc in the menu leaves the end page, whose button
-// starts the game again.
+// button and by F11, Return starts a flight (the sky shows), Esc ends it, a key leaves the
+// hall of fame; Esc in the menu leaves the end page, whose button starts the game again.
 import { GREY, fail, run, startGame, waitFor } from './lib.mjs';
 
 await run(async keep => {
