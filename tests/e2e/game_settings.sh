@@ -21,7 +21,7 @@ CFG
 game_pid=$!
 wait_for 60 has_window || fail "no window named Kalven appeared"
 wid=$(window)
-[ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = "640x480" ] || fail "scale = 2 was not taken"
+wait_for 10 window_size_is 640x480 || fail "scale = 2 was not taken"
 grep -q "kalven.cfg:3: unknown key 'colour'" "$work/err.log" || fail "the unknown key was not reported: $(cat "$work/err.log")"
 grep -q "kalven.cfg:5: deadzone needs" "$work/err.log" || fail "the bad value was not reported: $(cat "$work/err.log")"
 
@@ -44,7 +44,7 @@ awk -v r="$rate" 'BEGIN { exit !(r > 10 && r <= 62) }' || fail "$rate frames a s
 "$game" --scale 1 >"$work/out.log" 2>"$work/err.log" &
 game_pid=$!
 wait_for 60 has_window || fail "no window on the second start"
-[ "$(xdotool getwindowgeometry "$(window)" | sed -n 's/.*Geometry: //p')" = "320x240" ] || fail "--scale 1 did not win over the file"
+wait_for 10 window_size_is 320x240 || fail "--scale 1 did not win over the file"
 kill -TERM "$game_pid"
 wait_exit 10
 echo "game settings: $rate frames a second at fps = 60; all checks passed"

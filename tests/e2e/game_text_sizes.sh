@@ -26,7 +26,8 @@ check_size() {
   game_pid=$!
   wait_for 60 has_window || fail "no window named Kalven appeared ($*)"
   wid=$(window)
-  [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = "$size" ] || fail "the window is not $size ($*)"
+  wait_for 10 window_size_is "$size" || fail "the window is not $size ($*)"
+  wid=$(window)
   wait_for 20 title_in_window "$w" "$h" || fail "no title screen at $size"
   if [ -z "$reference" ]; then
     keys F12

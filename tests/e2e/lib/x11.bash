@@ -77,6 +77,12 @@ start_xvfb() {
 # goes while it looks, and head may end it early), which set -e would take as the end.
 window() { xdotool search --name '^Kalven$' 2>/dev/null | head -n 1 || true; }
 has_window() { [ -n "$(window)" ]; }
+# window_size_is WxH: the window has that size (wait_for it: the window may still be settling).
+window_size_is() {
+  local w
+  w=$(window)
+  [ -n "$w" ] && [ "$(xdotool getwindowgeometry "$w" 2>/dev/null | sed -n 's/.*Geometry: //p')" = "$1" ]
+}
 keys() { xdotool search --name '^Kalven$' windowfocus --sync key --delay 30 "$@"; }
 key_down() { xdotool search --name '^Kalven$' windowfocus --sync keydown "$@"; }
 key_up() { xdotool search --name '^Kalven$' windowfocus --sync keyup "$@"; }
