@@ -91,7 +91,10 @@ logged() { grep -qx "$1" "$work/out.log"; }
 pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -n 1 | grep -o '#[0-9A-F]\{6\}'; }
 # window_pixel_is X Y COLOUR: a fresh picture of the window has COLOUR at (X, Y).
 window_pixel_is() {
-  import -window "$wid" "$work/win.png" 2>/dev/null && [ "$(pixel "$work/win.png" "$1" "$2")" = "$3" ]
+  # No window id yet (looked for while the window was settling): look again. An empty id
+  # would send import into picking a window with the mouse, for ever.
+  [ -n "${wid:-}" ] || wid=$(window)
+  [ -n "$wid" ] && import -window "$wid" "$work/win.png" 2>/dev/null && [ "$(pixel "$work/win.png" "$1" "$2")" = "$3" ]
 }
 # wait_exit SECONDS: waits for the game to end and puts its exit status in `status`.
 wait_exit() {
