@@ -63,7 +63,7 @@ struct OptionSpec {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionSpec, 9> OPTIONS{{
+const std::array<OptionSpec, 10> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -87,6 +87,10 @@ const std::array<OptionSpec, 9> OPTIONS{{
              return "a recording or COURSE:N";
          o.replay = v;
          return nullptr;
+     }},
+    {"ghost", nullptr, true, "race against the ghost of the course's best recorded flight",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseBool(v, o.ghost) ? nullptr : "yes or no";
      }},
     {"platform-check", nullptr, false, "show a check screen of the window, keys and joystick instead",
      [](COptions& o, const char* v) -> const char* {
