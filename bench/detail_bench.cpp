@@ -53,11 +53,11 @@ long CellsOfFrame(const CPlayer& p, int detail)
                                       p.m_nScrWidth, 1);
 }
 
-void BM_DrawWindowDetail(benchmark::State& state)
+// The window at `detail` with the landscape and objects reaching viewDistance cells.
+void DrawWindows(benchmark::State& state, int detail, int viewDistance)
 {
-    const int detail = static_cast<int>(state.range(0));
     LoadMeadow();
-    SetDetail(detail);
+    SetDetail(detail, viewDistance);
     ScopedFakeClock clock;
     FixedHandler handler;
     CPlayer* player = new CPlayer(&handler, GetBRep("glider1"), CruisePoint(0, 0), 160, 0);
@@ -91,6 +91,18 @@ void BM_DrawWindowDetail(benchmark::State& state)
     SetDetail(1);
 }
 
+void BM_DrawWindowDetail(benchmark::State& state)
+{
+    DrawWindows(state, static_cast<int>(state.range(0)), VIEW_DISTANCE);
+}
+
+// Detail 4 with the view distance setting at D cells.
+void BM_DrawWindowViewDistance(benchmark::State& state)
+{
+    DrawWindows(state, 4, static_cast<int>(state.range(0)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrawWindowDetail)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawWindowViewDistance)->Arg(150)->Arg(250)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -104,7 +104,9 @@ private:
         const int64_t p = (cell - m_t.eye) * m_t.rowScale;
         if (m_above >= 0 ? p < (m_above + 1) * dist : p <= m_above * dist)
             return false;
-        const int64_t row = p / dist + m_t.horizon;
+        // In 32 bits where the product fits (all but always): a 64-bit division is slow.
+        const int64_t quotient = p == static_cast<int32_t>(p) ? static_cast<int32_t>(p) / dist : p / dist;
+        const int64_t row = quotient + m_t.horizon;
         const int32_t to = row < m_t.rows ? static_cast<int32_t>(row) : m_t.rows;
         Fill(to, static_cast<uint8_t>(64 + (cell & 63)), static_cast<int16_t>(static_cast<uint32_t>(dist) >> 6));
         m_top = to;

@@ -13,7 +13,9 @@ enter_test_courses
 game_pid=$!
 wait_for 60 has_window || fail "no window named Kalven appeared"
 wid=$(window)
-sleep 0.5
+# The title screen with the first course highlighted (its text cell 5, 14 in reverse video).
+wait_for 20 window_pixel_is $(( (5 * 9 + 4) * 1280 / 720 )) $(( (14 * 16 + 8) * 960 / 400 )) "$GREY" \
+  || fail "no highlighted course on the title screen"
 
 # The first course with player one on Keyboard 1: straight into the flight.
 keys Return
