@@ -14,6 +14,8 @@ COptions gameOptions;
 namespace {
 
 constexpr int MAX_SCALE = 16;
+constexpr int MIN_FPS = 10, MAX_FPS = 1000;
+constexpr int MAX_DEAD_ZONE = 50;
 constexpr int MAX_SETTINGS_LINES = 1000;
 
 // A whole number from lo to hi, all of the text.
@@ -63,7 +65,7 @@ struct OptionSpec {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionSpec, 10> OPTIONS{{
+const std::array<OptionSpec, 13> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -108,6 +110,21 @@ const std::array<OptionSpec, 10> OPTIONS{{
      [](COptions& o, const char* v) -> const char* {
          return ParseInt(v, VIEW_DISTANCE, MAX_VIEW_DISTANCE, o.viewDistance) ? nullptr
                                                                               : "a whole number from 150 to 400";
+     }},
+    {"fps", "N", true, "draw at most N flight frames a second, 10 to 1000 (default: no limit)",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseInt(v, MIN_FPS, MAX_FPS, o.fps) ? nullptr : "a whole number from 10 to 1000";
+     }},
+    {"deadzone", "PERCENT", true, "read the joystick within PERCENT of its travel from the centre as centred, 0 to 50 (default 0)",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseInt(v, 0, MAX_DEAD_ZONE, o.deadZone) ? nullptr : "a whole number from 0 to 50";
+     }},
+    {"virtual-joystick", "KIND:FILE", false, "for tests: a simulated controller or joystick, driven by lines added to FILE",
+     [](COptions& o, const char* v) -> const char* {
+         if (strncmp(v, "controller:", 11) != 0 && strncmp(v, "joystick:", 9) != 0)
+             return "controller:FILE or joystick:FILE";
+         o.virtualJoystick = v;
+         return nullptr;
      }},
 }};
 

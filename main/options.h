@@ -18,6 +18,9 @@ struct COptions {
     std::string dataDir;         // data-dir DIR: the shipped data; empty: the installed data, if any
     int detail = 1;              // detail N: flights drawn at 320N x 200N; 1 is the original
     int viewDistance = 150;      // view-distance CELLS: how far detail 2 and up look; 150 as the original
+    int fps = 0;                 // fps N: at most N flight frames a second; 0: as many as it can, as the original
+    int deadZone = 0;            // deadzone PERCENT: stick travel from the centre read as centre; 0 as the original
+    std::string virtualJoystick; // virtual-joystick KIND:FILE: a simulated stick driven by FILE (tests)
 };
 
 // The options of this run: set by main, read by the backends and the game.

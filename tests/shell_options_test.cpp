@@ -100,4 +100,42 @@ TEST(ShellOptions, CommandLineWinsOverTheFile)
     EXPECT_TRUE(o.fullscreen);  // not given on the command line: the file's value stays
 }
 
+TEST(ShellOptions, FrameRateCapAndDeadZone)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status, fps, deadZone;
+    } cases[] = {
+        {{}, -1, 0, 0},  // no cap, no dead zone: as the original
+        {{"--fps", "60", "--deadzone", "8"}, -1, 60, 8},
+        {{"--fps=10", "--deadzone=0"}, -1, 10, 0},
+        {{"--fps", "1000", "--deadzone", "50"}, -1, 1000, 50},
+        {{"--fps", "9"}, 2, 0, 0},
+        {{"--fps", "0"}, 2, 0, 0},
+        {{"--fps", "1001"}, 2, 0, 0},
+        {{"--deadzone", "51"}, 2, 0, 0},
+        {{"--deadzone", "-1"}, 2, 0, 0},
+        {{"--virtual-joystick", "pad:x"}, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        COptions o;
+        EXPECT_EQ(Parse(c.args, o), c.status) << testing::PrintToString(c.args);
+        if (c.status == -1) {
+            EXPECT_EQ(o.fps, c.fps) << testing::PrintToString(c.args);
+            EXPECT_EQ(o.deadZone, c.deadZone) << testing::PrintToString(c.args);
+        }
+    }
+
+    CScratchDir dir;
+    const std::string cfg = dir.Write("kalven.cfg", "fps = 30\ndeadzone = 12\nvirtual-joystick = joystick:x\n");
+    COptions o;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadSettings(cfg.c_str(), o), 1);  // the simulated stick is for the command line
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(":3: unknown key 'virtual-joystick'"), std::string::npos) << err;
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.deadZone, 12);
+    EXPECT_TRUE(o.virtualJoystick.empty());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/dead_zone.h"
 #include "platform/keymap.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -16,6 +17,7 @@ void SdlPlatform::PumpEvents()
 {
     if (!m_sdlStarted)
         return;
+    PollVirtualJoystick();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -238,7 +240,7 @@ bool SdlPlatform::ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button
 {
     ++m_calls;
     // Axes run -32768..32767; the game's raw readings 0..65535.
-    const auto raw = [](Sint16 v) { return static_cast<uint16_t>(v + 32768); };
+    const auto raw = [this](Sint16 v) { return static_cast<uint16_t>(ApplyDeadZone(v, m_deadZone) + 32768); };
     bool ok = false;
     if (stick == 0 && m_joystickId >= 0) {
         if (m_joystickIsController) {

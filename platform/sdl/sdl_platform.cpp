@@ -87,7 +87,16 @@ SdlPlatform::SdlPlatform(const COptions& options)
     SDL_SetWindowMinimumSize(m_window, SCREEN_WIDTH, SCREEN_WIDTH * 3 / 4);
     ReadRefreshRate();
     m_counterFrequency = SDL_GetPerformanceFrequency();
+    m_deadZone = options.deadZone;
+    if (options.fps > 0)
+        m_frameTicks = m_counterFrequency / static_cast<uint64_t>(options.fps);
     m_counterStart = SDL_GetPerformanceCounter();
+    const std::string& simulated = options.virtualJoystick;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) && !simulated.empty()) {
+        m_virtualController = simulated.rfind("controller:", 0) == 0;
+        m_virtualFile = simulated.substr(simulated.find(':') + 1);
+        PlugVirtualJoystick();
+    }
     if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)
         OpenJoystick(0);
     Refresh(true);
@@ -104,6 +113,7 @@ void SdlPlatform::Shutdown()
         livePlatform = nullptr;
     m_recorder.Close();
     CloseJoystick();
+    UnplugVirtualJoystick();
     if (m_pageTexture)
         SDL_DestroyTexture(m_pageTexture);
     if (m_textTexture)
@@ -163,6 +173,24 @@ void SdlPlatform::ShowPage(int page)
         m_recorder.Flush();
     }
     Refresh(false);
+    if (m_frameTicks)
+        WaitForFrameSlot();
+}
+
+void SdlPlatform::WaitForFrameSlot()
+{
+    // Sleeps away what is left of this frame's share of a second, so a capped flight
+    // leaves the processor idle instead of drawing frames nobody sees.
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const uint64_t due = m_lastFrame + m_frameTicks;
+    if (now < due && due - now < m_frameTicks + 1) {
+        const uint64_t ms = (due - now) * 1000 / m_counterFrequency;
+        if (ms > 0)
+            SDL_Delay(static_cast<Uint32>(ms));
+        m_lastFrame = due;  // the next slot follows this one, whatever the sleep's slack
+    } else {
+        m_lastFrame = now;  // late (or the first frame): the slots start again from now
+    }
 }
 
 void SdlPlatform::Refresh(bool force)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/held_keys.h"
@@ -18,6 +19,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_Joystick;
+typedef struct _SDL_Joystick SDL_Joystick;
 
 class SdlPlatform : public CPlatform {
 public:
@@ -49,6 +52,7 @@ public:
 
 private:
     // sdl_platform.cpp: the window.
+    void WaitForFrameSlot();  // the frame-rate cap
     void Refresh(bool force);  // shows the current screen if a refresh is due (or forced)
     void PresentText(bool cursorOn, bool blinkOn);
     void Draw(SDL_Texture* texture);
@@ -62,6 +66,10 @@ private:
     void HandleKey(int scancode, bool pressed, bool repeat, bool alt);
     void DeliverKeyByte(uint8_t byte);
     void RequestQuit();
+    // sdl_virtual_joystick.cpp: the tests' simulated stick.
+    void PlugVirtualJoystick();
+    void UnplugVirtualJoystick();
+    void PollVirtualJoystick();
     void OpenJoystick(int deviceIndex);
     void CloseJoystick();
 
@@ -92,6 +100,13 @@ private:
     bool m_inShowPage = false;
 
     uint64_t m_counterStart = 0, m_counterFrequency = 1;
+    std::string m_virtualFile;     // the simulated stick's script; empty: none
+    long m_virtualRead = 0;        // how far it was read
+    bool m_virtualController = false;
+    SDL_Joystick* m_virtualStick = nullptr;
+    int m_deadZone = 0;            // percent, from the options
+    uint64_t m_frameTicks = 0;     // performance counts per frame at the frame-rate cap; 0: none
+    uint64_t m_lastFrame = 0;      // when the last capped frame ended
     int32_t m_joystickId = -1;     // SDL instance id of the open stick, -1 for none
     bool m_joystickIsController = false;
 

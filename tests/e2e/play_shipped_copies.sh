@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The oldest version of the course list this checkout has shipped, and the current one.
-first=$(git -C "$source_dir" log --reverse --format=%H -- data/levels | head -n 1)
+first=$(git -C "$source_dir" log --reverse --format=%H -- data/levels | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
 game="$work/kalven"
 mkdir "$game"
 git -C "$source_dir" show "$first:data/levels" >"$game/levels"
