@@ -269,6 +269,9 @@ TEST_F(Colors, ToolRejectsBadArguments)
     EXPECT_EQ(Tool("colors " + (dir / "absent.col").string() + " -o " + out), 2);
     EXPECT_EQ(Tool("colors " + good + " --bogus -o " + out), 2);
     EXPECT_EQ(Tool("colors " + good + " -o " + (dir / "no/such/dir").string()), 2);
+    // Only regular files: the endless device and a directory are refused at once.
+    EXPECT_EQ(Tool("colors /dev/zero -o " + out), 2);
+    EXPECT_EQ(Tool("colors " + good + " " + dir.string() + " -o " + out), 2);
     EXPECT_FALSE(fs::exists(out));
 }
 

@@ -83,6 +83,26 @@ TEST_F(ToolCheck, EachFaultIsReportedWithFileAndLine)
         {"file name line too long",
          [](ToolCheck& t) { t.Write("levels", "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nx\n1\nCOURSE\nTest course\n12345\n"); },
          [](ToolCheck&) { return std::string("levels:1:"); }},
+        {"byte-order mark",
+         [](ToolCheck& t) { t.Write("levels", "\xEF\xBB\xBFOTHER\nOther\n1\nCOURSE\nTest course\n12345\n"); },
+         [](ToolCheck&) { return std::string("levels:1: file name starts with a byte-order mark"); }},
+        {"carriage returns only",
+         [](ToolCheck& t) { t.Write("levels", "OTHER\rOther\r1\rCOURSE\nTest course\n12345\n"); },
+         [](ToolCheck&) { return std::string("levels:1: carriage return without a line feed"); }},
+        {"directory for the TRN",
+         [](ToolCheck& t) {
+             std::filesystem::remove(t.dir / "COURSE.TRN");
+             std::filesystem::create_directory(t.dir / "COURSE.TRN");
+         },
+         [](ToolCheck&) { return std::string("COURSE.TRN:0: is not a regular file"); }},
+        {"refused records count toward the twenty",
+         [](ToolCheck& t) {
+             std::string list;
+             for (int i = 0; i < 20; ++i)
+                 list += "../x\nRefused\n1\n";
+             t.Write("levels", list + "COURSE\nTest course\n12345\n");
+         },
+         [](ToolCheck&) { return std::string("levels:61: course 'COURSE' is record 21"); }},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir);
@@ -94,6 +114,27 @@ TEST_F(ToolCheck, EachFaultIsReportedWithFileAndLine)
             << c.what << ": no " << where << " in\n" << out;
         EXPECT_NE(out.find("COURSE: "), std::string::npos) << c.what;
     }
+}
+
+TEST_F(ToolCheck, ProblemsOfAFileStopAtTwoHundredWithACount)
+{
+    // One line of 40,000 characters: 2,000 pieces, every third record out of step.
+    Write("levels", std::string(40000, 'A') + "\nCOURSE\nTest course\n12345\n");
+    EXPECT_EQ(Run("check COURSE"), 1);
+    EXPECT_LE(std::count(out.begin(), out.end(), '\n'), 210) << out.substr(0, 400);
+    EXPECT_NE(out.find("\nlevels: "), std::string::npos) << out.substr(out.size() - 400);
+    EXPECT_NE(out.find(" more problems not shown\n"), std::string::npos) << out.substr(out.size() - 400);
+}
+
+TEST_F(ToolCheck, GatesFarOutsideTheMapAreHandledSafely)
+{
+    // Under the sanitizer build any float-to-integer overflow ends the tool at once.
+    Edit("COURSE.OBJ", "0.000000,-40.000000,10.500000", "1000000000000000000000000000000.0,0,10");
+    const int checked = Run("check COURSE");
+    EXPECT_TRUE(checked == 0 || checked == 1) << checked << err;
+    EXPECT_EQ(Run("preview COURSE -o p.png"), 0) << err;
+    const int flown = Run("fly COURSE --max-seconds 1");
+    EXPECT_TRUE(flown == 0 || flown == 1) << flown << err;
 }
 
 TEST_F(ToolCheck, AHeaderOneNumberShortIsNamedFirst)

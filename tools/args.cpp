@@ -1,5 +1,7 @@
 #include "tools/args.h"
 
+#include "platform/files.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -174,4 +176,25 @@ bool ParseDetail(ToolArgs& args, int& detail, int& viewDistance, std::string& pr
         viewDistance = static_cast<int>(cells);
     }
     return true;
+}
+
+std::string OpenFailureText()
+{
+    switch (lastOpenFailure) {
+    case OpenFailure::NotRegular:
+        return "is not a regular file (the game reads it as missing)";
+    case OpenFailure::TooLarge:
+        return "is larger than " + std::to_string(MAX_DATA_FILE_BYTES >> 20) + " MB (the game does not read it)";
+    default:
+        return "cannot be opened";
+    }
+}
+
+std::string InputProblem(const std::string& path)
+{
+    if (OpenRegularFile(path.c_str()))
+        return "";
+    if (lastOpenFailure == OpenFailure::Missing)
+        return "cannot read '" + path + "'";
+    return "'" + path + "' " + OpenFailureText();
 }

@@ -37,7 +37,8 @@ float Wrap(float a)
 float GroundAlong(float x0, float y0, float x1, float y1, float half)
 {
     const float len = std::hypot(x1 - x0, y1 - y0);
-    const int steps = std::max(1, static_cast<int>(std::ceil(len / 0.5f)));
+    // Steps of half a unit, at most once around the map (a hostile gate may lie anywhere).
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::min(len, 1024.0f) / 0.5f)));
     const float px = len > 1e-4f ? -(y1 - y0) / len : 0.0f, py = len > 1e-4f ? (x1 - x0) / len : 0.0f;
     float ground = -1e9f;
     for (int i = 0; i <= steps; ++i) {

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,22 @@
 class CBRep;
 class CGoal;
 
-// The problems found, in the order found. Line 0 stands for the file as a whole.
+// The problems found, in the order found. Line 0 stands for the file as a whole. Only
+// the first MAX_SHOWN_PER_FILE of each file are kept as text; the rest are counted.
 struct Problems {
+    static constexpr int MAX_SHOWN_PER_FILE = 200;
+
     std::vector<std::string> lines;  // "FILE:LINE: message"
+    size_t count = 0;                // every problem, kept or not
+    std::map<std::string, int> perFile;
 
     std::vector<std::string> warnings;  // "FILE:LINE: warning: message", of --strict
 
     void Add(const std::string& file, int line, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
-    void AddLine(const std::string& text) { lines.push_back(text); }
+    // text is "FILE:LINE: message" already.
+    void AddLine(const std::string& text);
+    // "FILE: N more problems not shown" for each file past the limit.
+    std::vector<std::string> Hidden() const;
     void Warn(const std::string& file, int line, const char* fmt, ...) __attribute__((format(printf, 4, 5)));
 };
 

@@ -7,11 +7,40 @@
 
 #include "main/levels.h"
 #include "main/seed.h"
+#include "platform/files.h"
 #include "tools/check.h"
 #include "tools/tool.h"
 
+namespace {
+
+// Counts a problem of file; true while its text is still to be kept.
+bool Keep(Problems& p, const std::string& file)
+{
+    ++p.count;
+    return ++p.perFile[file] <= Problems::MAX_SHOWN_PER_FILE;
+}
+
+}  // namespace
+
+void Problems::AddLine(const std::string& text)
+{
+    if (Keep(*this, text.substr(0, text.find(':'))))
+        lines.push_back(text);
+}
+
+std::vector<std::string> Problems::Hidden() const
+{
+    std::vector<std::string> out;
+    for (const auto& [file, n] : perFile)
+        if (n > MAX_SHOWN_PER_FILE)
+            out.push_back(file + ": " + std::to_string(n - MAX_SHOWN_PER_FILE) + " more problems not shown");
+    return out;
+}
+
 void Problems::Add(const std::string& file, int line, const char* fmt, ...)
 {
+    if (!Keep(*this, file))
+        return;
     char text[512];
     va_list ap;
     va_start(ap, fmt);
@@ -89,37 +118,64 @@ LevelsEntry CheckLevels(const std::string& course, Problems& out)
 {
     const std::string file = "levels";
     LevelsEntry entry;
-    File fp(fopen(file.c_str(), "r"), fclose);
+    FilePtr fp = OpenRegularFile(file.c_str());
     if (!fp) {
-        out.Add(file, 0, "cannot be opened: the game has no courses");
+        out.Add(file, 0, "%s: the game has no courses", OpenFailureText().c_str());
         return entry;
     }
     int line = 1, records = 0, firstAt = 0;
+    // Both lists are kept only up to what is shown of a file; the rest is counted.
     std::vector<std::string> shifted;  // records before the course's that were read in pieces
     std::vector<std::string> nearMisses;  // the course's name with blanks around it
+    size_t moreShifted = 0, moreNearMisses = 0;
+    const auto note = [](std::vector<std::string>& list, size_t& more, std::string text) {
+        if (list.size() < Problems::MAX_SHOWN_PER_FILE)
+            list.push_back(std::move(text));
+        else
+            ++more;
+    };
+    const auto flush = [&out, &file](std::vector<std::string>& list, size_t& more) {
+        for (const std::string& s : list)
+            out.AddLine(s);
+        for (; more > 0; --more)
+            out.Add(file, 0, "(not shown)");
+        list.clear();
+    };
+    bool toldCarriageReturns = false;
     for (;;) {
         Piece name, title, seed;
         if (!ReadPiece(fp.get(), 20, line, name))
             break;
+        if (records == 0 && name.line == 1 && name.text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            out.Add(file, 1, "file name starts with a byte-order mark: the game reads it as part of the name");
         if (!ReadPiece(fp.get(), 50, line, title) || !ReadPiece(fp.get(), 20, line, seed)) {
             if (name.text == course)
                 out.Add(file, name.line, "the record of course '%s' lacks its %s line: it is dropped",
                         course.c_str(), title.line ? "seed" : "title");
             break;
         }
+        for (const Piece* p : {&name, &title, &seed}) {
+            if (!toldCarriageReturns && p->text.find('\r') != std::string::npos) {
+                out.Add(file, p->line,
+                        "carriage return without a line feed: the game reads no line end there");
+                toldCarriageReturns = true;
+            }
+        }
         if (!name.whole || !title.whole || !seed.whole) {
             const Piece& p = !name.whole ? name : (!title.whole ? title : seed);
-            shifted.push_back(file + ":" + std::to_string(p.line) + ": line longer than " +
-                              std::to_string(!name.whole || !seed.whole ? 18 : 48) +
-                              " characters: its rest is read as the next line, and every record after it is out of step");
+            note(shifted, moreShifted,
+                 file + ":" + std::to_string(p.line) + ": line longer than " +
+                     std::to_string(!name.whole || !seed.whole ? 18 : 48) +
+                     " characters: its rest is read as the next line, and every record after it is out of step");
         }
+        ++records;  // a refused record is one of the twenty the game reads, too
         if (!IsPlainFileName(name.text))
             continue;  // refused by the game; a course of that name cannot be meant
-        ++records;
         if (name.text != course) {
             if (Trimmed(name.text) == course)
-                nearMisses.push_back(file + ":" + std::to_string(name.line) + ": file name '" + name.text +
-                                     "' has blanks around it: its files would be '" + name.text + ".TRN' and so on");
+                note(nearMisses, moreNearMisses,
+                     file + ":" + std::to_string(name.line) + ": file name '" + name.text +
+                         "' has blanks around it: its files would be '" + name.text + ".TRN' and so on");
             continue;
         }
         if (entry.found) {
@@ -131,9 +187,7 @@ LevelsEntry CheckLevels(const std::string& course, Problems& out)
         entry.line = firstAt = name.line;
         entry.record = records;
         entry.seed = SeedFromText(seed.text.c_str());
-        for (const std::string& s : shifted)
-            out.AddLine(s);
-        shifted.clear();
+        flush(shifted, moreShifted);
         if (records > MAXLEVELS)
             out.Add(file, name.line, "course '%s' is record %d: the game reads only the first %d", course.c_str(),
                     records, MAXLEVELS);
@@ -145,10 +199,8 @@ LevelsEntry CheckLevels(const std::string& course, Problems& out)
                     entry.seed);
     }
     if (!entry.found) {
-        for (const std::string& s : shifted)
-            out.AddLine(s);
-        for (const std::string& s : nearMisses)
-            out.AddLine(s);
+        flush(shifted, moreShifted);
+        flush(nearMisses, moreNearMisses);
         if (!IsPlainFileName(course))
             out.Add(file, 0, "'%s' is no plain file name: the game refuses it", course.c_str());
         else
@@ -249,9 +301,10 @@ void CheckHeaderLayout(FILE* fp, const std::string& file, Problems& out)
 
 bool CheckTrn(const std::string& file, Problems& out)
 {
-    File fp(fopen(file.c_str(), "r"), fclose);
+    FilePtr fp = OpenRegularFile(file.c_str());
     if (!fp) {
-        out.Add(file, 0, "cannot be opened: the flight start ends with \"ERROR: Can not open height-transformation table\"");
+        out.Add(file, 0, "%s: the flight start ends with \"ERROR: Can not open height-transformation table\"",
+                OpenFailureText().c_str());
         return false;
     }
     CheckHeaderLayout(fp.get(), file, out);
@@ -328,12 +381,12 @@ bool ReadColourNumber(const char*& p, long& out)
 
 void CheckColors(const std::string& file, Problems& out)
 {
-    File fp(fopen(file.c_str(), "r"), fclose);
+    FilePtr fp = OpenRegularFile(file.c_str());
     if (!fp) {
-        if (file == "COLORS")  // read first, over an all-black table
+        if (file == "COLORS" && lastOpenFailure == OpenFailure::Missing)  // read first, over an all-black table
             out.Add(file, 0, "cannot be opened: every colour stays black (is this a data directory?)");
         else
-            out.Add(file, 0, "cannot be opened: its colours stay as they were");
+            out.Add(file, 0, "%s: its colours stay as they were", OpenFailureText().c_str());
         return;
     }
     int line = 1;

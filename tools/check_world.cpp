@@ -8,6 +8,7 @@
 #include "object/brep.h"
 #include "object/world.h"
 #include "object/worldfile.h"
+#include "platform/files.h"
 #include "tools/capture.h"
 #include "tools/check.h"
 #include "tools/course.h"
@@ -26,7 +27,7 @@ struct ObjectRecord {
 std::vector<ObjectRecord> ScanObjects(const std::string& file)
 {
     std::vector<ObjectRecord> records;
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(file.c_str(), "r"), fclose);
+    FilePtr fp = OpenRegularFile(file.c_str());
     if (!fp)
         return records;
     StartReading(file.c_str());
@@ -168,7 +169,8 @@ void CheckOpening(const std::string& file, const CheckedGate& g, bool haveTerrai
                 static_cast<double>(bottom));
     if (!haveTerrain)
         return;
-    const int samples = std::max(2, static_cast<int>(std::ceil(width * 16.0f)));
+    // Sixteen samples a unit, at most twice around the map (a hostile gate may be any width).
+    const int samples = std::max(2, static_cast<int>(std::ceil(std::min(width, 1024.0f) * 16.0f)));
     float worst = -1e9f, wx = 0, wy = 0;
     for (int i = 0; i <= samples; ++i) {
         const float t = static_cast<float>(i) / samples;

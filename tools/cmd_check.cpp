@@ -50,16 +50,18 @@ int RunCheck(const ToolArgs& argsIn)
 
     for (const std::string& l : out.lines)
         printf("%s\n", l.c_str());
+    for (const std::string& l : out.Hidden())
+        printf("%s\n", l.c_str());
     for (const std::string& l : out.warnings)
         printf("%s\n", l.c_str());
-    if (out.lines.empty() && out.warnings.empty())
+    if (out.count == 0 && out.warnings.empty())
         printf("%s: no problems\n", course.c_str());
     else if (out.warnings.empty())
-        printf("%s: %s\n", course.c_str(), Count(out.lines.size(), "problem").c_str());
+        printf("%s: %s\n", course.c_str(), Count(out.count, "problem").c_str());
     else
-        printf("%s: %s, %s\n", course.c_str(), Count(out.lines.size(), "problem").c_str(),
+        printf("%s: %s, %s\n", course.c_str(), Count(out.count, "problem").c_str(),
                Count(out.warnings.size(), "warning").c_str());
-    return out.lines.empty() && out.warnings.empty() ? 0 : 1;
+    return out.count == 0 && out.warnings.empty() ? 0 : 1;
 }
 
 const ToolCommand checkCommand(

@@ -19,9 +19,9 @@ int RunColors(const ToolArgs& argv)
         if (a.size() > 1 && a[0] == '-')
             return UsageError("colors", "unknown option '" + a + "'");
         // The game skips a missing colour file; here a name that cannot be read is a mistake.
-        std::unique_ptr<FILE, int (*)(FILE*)> probe(fopen(a.c_str(), "r"), fclose);
-        if (!probe)
-            return UsageError("colors", "cannot read '" + a + "'");
+        const std::string problem = InputProblem(a);
+        if (!problem.empty())
+            return UsageError("colors", problem);
     }
 
     colors = {};

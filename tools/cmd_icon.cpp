@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "main/colors.h"
 #include "object/world.h"
@@ -27,8 +28,10 @@ Area CourseArea()
     for (const CGoal* g = pAllGoals; g; g = g->m_pLink) {
         const float cx = 0.5f * (g->m_vTopLeft.X + g->m_vBottomRight.X);
         const float cy = 0.5f * (g->m_vTopLeft.Y + g->m_vBottomRight.Y);
-        minX = std::min(minX, cx), maxX = std::max(maxX, cx);
-        minY = std::min(minY, cy), maxY = std::max(maxY, cy);
+        minX = std::min(minX, cx);
+        maxX = std::max(maxX, cx);
+        minY = std::min(minY, cy);
+        maxY = std::max(maxY, cy);
     }
     const float side = std::min(512.0f, std::max(maxX - minX, maxY - minY) + 48.0f);
     return {0.5f * (minX + maxX) - 0.5f * side, 0.5f * (minY + maxY) - 0.5f * side, side};
@@ -76,7 +79,8 @@ void DrawRoute(CCanvas& c, const Area& a)
         const int y = py(0.5f * (g->m_vTopLeft.Y + g->m_vBottomRight.Y));
         if (c.width >= 48)
             c.Line(lastX, lastY, x, y, ROUTE, thick);
-        lastX = x, lastY = y;
+        lastX = x;
+        lastY = y;
     }
     const int r = c.width / 48;
     for (const CGoal* g : order)
@@ -87,8 +91,10 @@ void DrawRoute(CCanvas& c, const Area& a)
 void DrawRim(CCanvas& c)
 {
     for (int i = 0; i < c.width; ++i) {
-        c.Plot(i, 0, RIM), c.Plot(i, c.height - 1, RIM);
-        c.Plot(0, i, RIM), c.Plot(c.width - 1, i, RIM);
+        c.Plot(i, 0, RIM);
+        c.Plot(i, c.height - 1, RIM);
+        c.Plot(0, i, RIM);
+        c.Plot(c.width - 1, i, RIM);
     }
 }
 

@@ -14,12 +14,6 @@
 
 namespace {
 
-bool FileReadable(const std::string& path)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "r"), fclose);
-    return fp != nullptr;
-}
-
 // The packed cells, unsigned 16-bit little-endian, row after row.
 bool WriteMap(const std::string& path)
 {
@@ -81,8 +75,8 @@ int RunTerrain(const ToolArgs& argsIn)
     if (haveColors) {
         colorFiles = SplitList(colorList);
         for (const auto& f : colorFiles)
-            if (f.empty() || !FileReadable(f))
-                return UsageError(cmd, "cannot read colour file '" + f + "'");
+            if (f.empty() || !InputProblem(f).empty())
+                return UsageError(cmd, "colour file: " + (f.empty() ? "empty name" : InputProblem(f)));
     }
 
     // As the flight start: the banner, then the generator's own lines (and its fatal exit).

@@ -12,8 +12,10 @@
 #include "object/player.h"
 #include "object/world.h"
 #include "object/worldfile.h"
+#include "platform/files.h"
 #include "platform/output.h"
 #include "tools/check.h"
+#include "tools/tool.h"
 #include "voxel/map.h"
 #include "voxel/tables.h"
 
@@ -45,10 +47,10 @@ namespace {
 // The generator ends the program on a missing file; the tool says so first instead.
 bool TrnOpens(const std::string& trn)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> probe(fopen(trn.c_str(), "r"), fclose);
-    if (!probe)
-        fprintf(stderr, "the course's height-transformation file %s cannot be opened\n", trn.c_str());
-    return probe != nullptr;
+    if (OpenRegularFile(trn.c_str()))
+        return true;
+    fprintf(stderr, "the course's height-transformation file %s %s\n", trn.c_str(), OpenFailureText().c_str());
+    return false;
 }
 
 }  // namespace

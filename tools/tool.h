@@ -30,5 +30,11 @@ std::vector<std::string> SplitList(const std::string& s, char sep = ',');
 bool ParseLong(const std::string& s, long& out);
 bool ParseFloat(const std::string& s, float& out);
 bool ParseDouble(const std::string& s, double& out);
+// Why OpenRegularFile just failed, in words: "cannot be opened", "is not a regular file
+// (the game reads it as missing)", "is larger than 64 MB (the game does not read it)".
+std::string OpenFailureText();
+// Empty when path opens as the game opens a data file, else "cannot read 'PATH'" or
+// "'PATH' is not a regular file" and the like, for an input given on the command line.
+std::string InputProblem(const std::string& path);
 // Blanks, an optional sign, at least one digit, trailing blanks: what a seed line holds.
 bool LooksLikeSeed(const std::string& s);

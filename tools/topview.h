@@ -12,8 +12,15 @@
 struct TopView {
     int scale = 2;
 
-    // Positions wrap onto the one landscape shown.
-    static float Wrap(float v) { return v - 512.0f * std::floor((v + 256.0f) / 512.0f); }
+    // Positions wrap onto the one landscape shown. (Far out, the product would lose the
+    // wrap to rounding and the pixel would overflow int; fmod is exact there.)
+    static float Wrap(float v)
+    {
+        if (std::fabs(v) < 1e6f)
+            return v - 512.0f * std::floor((v + 256.0f) / 512.0f);
+        const float w = std::fmod(v + 256.0f, 512.0f);
+        return (w < 0.0f ? w + 512.0f : w) - 256.0f;
+    }
     int X(float x) const { return static_cast<int>(std::floor((Wrap(x) + 256.0f) * scale)); }
     int Y(float y) const { return static_cast<int>(std::floor((Wrap(y) + 256.0f) * scale)); }
     // False for a step that wraps round the landscape's edge: it is not drawn.

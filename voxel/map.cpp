@@ -1,5 +1,7 @@
 #include "voxel/map.h"
 
+#include <cmath>
+
 std::array<uint16_t, MAP_CELLS> map{};
 std::array<uint8_t, MAP_CELLS> veg{};
 std::array<int16_t, 1024> htab{};
@@ -15,7 +17,22 @@ long GetMapHeight(long x, long y)
     return map[static_cast<uint32_t>(index) & MAP_MASK];
 }
 
+namespace {
+
+// trunc(v) as a long. A value beyond long (a hostile coordinate) would make the
+// conversion undefined; only its low 24 bits choose the cell, and fmod keeps them exactly.
+long MapUnits(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    if (std::fabs(v) >= 9.0e18)
+        v = std::fmod(v, 16777216.0);
+    return static_cast<long>(v);
+}
+
+}  // namespace
+
 long GetGroundCell(double x, double y)
 {
-    return GetMapHeight(static_cast<long>(x * 64.0), static_cast<long>(y * 64.0));
+    return GetMapHeight(MapUnits(x * 64.0), MapUnits(y * 64.0));
 }

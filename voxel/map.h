@@ -41,7 +41,8 @@ constexpr uint16_t PackCell(int height, int lightLevel, int vegClass)
 long GetMapHeight(long x, long y);
 // The packed cell under world point (x, y): map coordinates trunc(64 x) and trunc(64 y),
 // converted toward zero in double precision. Called by the flight model for the ground
-// under the glider and by the designer's tool, so both read the ground alike.
+// under the glider and by the designer's tool, so both read the ground alike. Any
+// coordinate is safe: beyond the range of long only the bits that wrap the map count.
 long GetGroundCell(double x, double y);
 
 // The depth buffer: every pixel column x holds its rows from the top row down, so the

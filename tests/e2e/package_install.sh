@@ -80,5 +80,5 @@ wait_for 10 test -f "$game_dir/kalven-0001.png" || fail "F12 wrote no screenshot
 keys Escape 2>/dev/null || true
 wait_exit 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
-written=$(find "$root" "$work/elsewhere" -newer "$work/stamp" | head -n 5)
+written=$(find "$root" "$work/elsewhere" -newer "$work/stamp" | sed -n 1,5p)
 [ -z "$written" ] || fail "the game wrote outside its game directory: $written"

@@ -17,6 +17,21 @@ xvfb_pid=""
 game_pid=""
 trap e2e_cleanup EXIT
 
+# A test killed from outside (CTest's timeout sends SIGKILL) runs no EXIT trap, and a game
+# left in a flight would spin on for ever: a watcher ends what the test started once the
+# test is gone.
+e2e_watch() {
+  local parent=$1 self=$BASHPID kids=""
+  while kill -0 "$parent" 2>/dev/null; do
+    kids=$(pgrep -P "$parent" | grep -vx "$self" | tr '\n' ' ')
+    sleep 1
+  done
+  # shellcheck disable=SC2086
+  [ -z "$kids" ] || kill -KILL $kids 2>/dev/null
+  rm -rf "$work"
+}
+e2e_watch $$ </dev/null >/dev/null 2>&1 &
+
 e2e_cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
