@@ -51,20 +51,6 @@ struct LineReader {
     }
 };
 
-// The course's files are "%s.OBJ", "%s.COL", "%s.TRN", "%s.HI": the name must stay a
-// plain file of the game directory, never a path somewhere else.
-bool IsPlainFileName(const char* s)
-{
-    if (!*s || std::strcmp(s, ".") == 0 || std::strcmp(s, "..") == 0)
-        return false;
-    for (; *s; ++s) {
-        const unsigned char c = static_cast<unsigned char>(*s);
-        if (c == '/' || c == '\\' || c < 32 || c == 127)
-            return false;
-    }
-    return true;
-}
-
 // The refused name as it can be shown safely: control characters as \xNN.
 std::string Printable(const char* s)
 {
@@ -94,6 +80,18 @@ void CentreTitle(char* field, const char* title)
 }
 
 }  // namespace
+
+bool IsPlainFileName(const char* s)
+{
+    if (!*s || std::strcmp(s, ".") == 0 || std::strcmp(s, "..") == 0)
+        return false;
+    for (; *s; ++s) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (c == '/' || c == '\\' || c < 32 || c == 127)
+            return false;
+    }
+    return true;
+}
 
 void ReadLevels(const char* fname)
 {

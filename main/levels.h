@@ -17,6 +17,11 @@ extern std::array<uint32_t, MAXLEVELS> levrandom;   // terrain seed of each cour
 // carriage returns in place. Returns 0.
 int shorten(char* s);
 
+// Called by ReadLevels, and by the tool for the names of course packs: a course's file
+// name that stays a plain file of the game directory ("%s.OBJ", "%s.TRN" ...): not
+// empty, not "." or "..", no '/' or '\\', no control character.
+bool IsPlainFileName(const char* s);
+
 // Called by InitializeGame with "levels": levels = 0, then the records of the file, if
 // it opens, of its first MAXLEVELS records. A record whose file name would reach outside
 // the game directory is skipped with a line on standard output.

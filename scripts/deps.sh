@@ -5,7 +5,7 @@
 # prints the apt-get line and stops.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev unifont)
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libzip-dev unifont)
 web=(emscripten python3)
 if [ "${1:-play}" = "web" ]; then
   packages=(g++ cmake make unifont "${web[@]}")
@@ -20,7 +20,7 @@ if [ "${1:-play}" = "test" ]; then
   # The browser build, and a real browser to test it in (driven through npm's playwright-core).
   packages+=("${web[@]}" chromium)
   command -v npm >/dev/null || packages+=(npm)
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils python3)
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
   packages+=(clang libclang-rt-14-dev)
 fi

@@ -42,6 +42,7 @@ seed_files() {
     fuzz_trn) find data tests/data -type f \( -iname '*.trn' -o -path '*/gen/*' \) ;;
     fuzz_world) find data tests/data -type f \( -name OBJECTS -o -iname '*.obj' -o -path '*/object/*' \) ;;
     fuzz_highscores) find data tests/data -type f -iname '*.hi' ;;
+    fuzz_pack) find tests/data -type f -iname '*.zip' ;;
     fuzz_replay) find tests/data -type f -name '*.flight' ;;
   esac 2>/dev/null || true
 }

@@ -49,12 +49,12 @@ public:  // the fault table's lambdas reach in
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // Runs kalven-tool with these arguments (shell words) in the course directory;
-    // returns its exit status and keeps its output.
-    int Run(const std::string& args)
+    // Runs kalven-tool with these arguments (shell words) in the course directory, or in
+    // its subdirectory `where`; returns its exit status and keeps its output.
+    int Run(const std::string& args, const std::string& where = "")
     {
-        const std::string cmd = "cd '" + dir.string() + "' && '" KALVEN_TOOL "' " + args +
-                                " >stdout.txt 2>stderr.txt";
+        const std::string cmd = "cd '" + (dir / where).string() + "' && '" KALVEN_TOOL "' " + args + " >'" +
+                                (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
         const int status = std::system(cmd.c_str());
         out = Slurp(dir / "stdout.txt");
         err = Slurp(dir / "stderr.txt");

@@ -37,7 +37,7 @@ struct Candidate {
 
 // The lowest height of the gate's origin at c: the opening `clear` over the highest
 // ground under it and the centre LINE_CLEAR over the ground before and behind it, and
-// never below the waypoint's own lowest height. Gives up (returns a value above
+// the centre never below the waypoint's own lowest height. Gives up (returns a value above
 // `giveUp`) as soon as the ground seen already rules the candidate out.
 double NeededHeight(const Waypoint& wp, const Candidate& c, const GateGeometry& g, double giveUp,
                     double* underOpening = nullptr)
@@ -68,7 +68,7 @@ double NeededHeight(const Waypoint& wp, const Candidate& c, const GateGeometry& 
         if (line + LINE_CLEAR - hmid > giveUp)
             return line + LINE_CLEAR - hmid;
     }
-    return std::max({span - g.bottom + wp.clear, line + LINE_CLEAR - hmid, wp.z});
+    return std::max({span - g.bottom + wp.clear, line + LINE_CLEAR - hmid, wp.z - hmid});
 }
 
 // Within the waypoint's fit: every place on a grid of one unit and turns of up to 30

@@ -74,3 +74,42 @@ bool ReadTextLines(const std::string& path, size_t maxLines, size_t maxLength, s
     }
     return SplitTextLines(path, text, maxLines, maxLength, lines, problem);
 }
+
+bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& data, std::string& problem)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "rb"), fclose);
+    if (!fp) {
+        problem = "cannot open " + path + ": " + strerror(errno);
+        return false;
+    }
+    data.clear();
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, fp.get())) > 0;) {
+        if (data.size() + n > maxBytes) {
+            problem = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+        data.append(buf, n);
+    }
+    if (ferror(fp.get())) {
+        problem = "cannot read " + path + ": " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string Shown(const std::string& s)
+{
+    std::string out;
+    for (const char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127) {
+            char esc[8];
+            snprintf(esc, sizeof esc, "\\x%02X", c);
+            out += esc;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}

@@ -11,6 +11,12 @@
 // a line longer than `maxLength` characters.
 bool ReadTextLines(const std::string& path, size_t maxLines, size_t maxLength, std::vector<std::string>& lines,
                    std::string& problem);
+// Called by pack and install: the whole of `path`, at most `maxBytes` of it. False with a
+// message in `problem` when it cannot be read or is longer (a directory, an endless
+// stream and an oversized file alike).
+bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& data, std::string& problem);
+// Called for names from outside input in messages: control characters as \xNN.
+std::string Shown(const std::string& s);
 // Called by ReadTextLines and the pack reader: the same splitting and limits for text
 // already in memory; `name` is what messages call it.
 bool SplitTextLines(const std::string& name, const std::string& text, size_t maxLines, size_t maxLength,

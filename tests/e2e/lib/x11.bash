@@ -33,7 +33,12 @@ e2e_watch() {
 e2e_watch $$ </dev/null >/dev/null 2>&1 &
 
 e2e_cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  # The game goes before its X server: an Xlib client whose server vanishes under it can
+  # spin instead of exiting.
+  if [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null; then
+    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$game_pid" 2>/dev/null || true
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }

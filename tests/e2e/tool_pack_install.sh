@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A course made with the designer's tool alone (its gates placed by `gates` from two
+# waypoints, checked, test-flown, packed) and installed with `install` into a player's
+# game directory appears in the game's menu under a virtual X server and is flown to
+# the finish into its own hall of fame.
+set -euo pipefail
+
+# shellcheck source=lib/x11.bash
+. "$(dirname "$0")/lib/x11.bash"
+tool="$build/kalven-tool"
+
+# --- The designer: a new course over the flat test landscape -------------------------------
+designer="$work/designer"
+mkdir "$designer"
+cp "$source_dir"/tests/data/game/{OBJECTS,COLORS} "$designer/"
+cp "$source_dir/tests/data/game/FLAT.TRN" "$designer/KIT.TRN"
+cp "$source_dir/tests/data/game/FLAT.COL" "$designer/KIT.COL"
+printf 'KIT\nMade With The Kit\n42\n' >"$designer/levels"
+cd "$designer"
+# The gliders start 10 units over the ground at the origin: the gates' centres there too.
+start=$("$tool" ground KIT 0,0 | awk '{ print $3 + 10 }')
+printf '0,-20 z=%s\n0,-40 z=%s\n' "$start" "$start" >route.txt
+"$tool" gates KIT route.txt -o KIT.OBJ >"$work/tool.log" || fail "gates: $(cat "$work/tool.log")"
+"$tool" check KIT --strict >"$work/tool.log" || fail "check: $(cat "$work/tool.log")"
+"$tool" fly KIT >"$work/tool.log" || fail "fly: $(cat "$work/tool.log")"
+"$tool" pack KIT -o "$work/kit.zip" >"$work/tool.log" || fail "pack: $(cat "$work/tool.log")"
+
+# --- The player: the three test courses, and the pack installed after them ----------------
+start_xvfb
+enter_test_courses
+"$tool" install "$work/kit.zip" >"$work/tool.log" || fail "install: $(cat "$work/tool.log")"
+[ "$(sed -n 10p levels)" = KIT ] || fail "levels holds: $(cat levels)"
+
+cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
+cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
+"$game" >"$work/out.log" 2>"$work/err.log" &
+game_pid=$!
+wait_for 60 has_window || fail "no window named Kalven appeared"
+wid=$(window)
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course in the menu"
+
+# The fourth course of the list: the installed one.
+keys Down Down Down
+wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 17)" "$GREY" || fail "the menu lists no fourth course"
+keys Right
+wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 17)" "#000000" || fail "cursor right did not leave the list"
+keys Return Left Return
+wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+key_down x
+sleep 1
+key_up x
+sleep 3
+keys Escape
+
+wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt: the course was not finished"
+keys shift+k i t Return
+wait_for 10 test -f KIT.HI || fail "the installed course's hall of fame was not saved"
+[ "$(sed -n 2p KIT.HI)" = "Kit" ] || fail "KIT.HI holds: $(cat KIT.HI)"
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 17)" "$GREY" || fail "the menu did not come back"
+keys Escape 2>/dev/null || true
+wait_exit 10
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+echo "tool pack and install: all checks passed"

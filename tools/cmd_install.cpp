@@ -1,0 +1,170 @@
+// kalven-tool install: a course pack added to a game directory.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "main/levels.h"
+#include "main/seed.h"
+#include "platform/replace_file.h"
+#include "tools/courselist.h"
+#include "tools/pack.h"
+#include "tools/textfile.h"
+#include "tools/tool.h"
+
+namespace {
+
+constexpr const char* NAME = "install";
+
+int Fail(const std::string& problem)
+{
+    fprintf(stderr, "kalven-tool %s: %s; nothing was changed\n", NAME, problem.c_str());
+    return 1;
+}
+
+std::string In(const std::string& dir, const std::string& name)
+{
+    return dir == "." ? name : dir + "/" + name;
+}
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// What stands in the game directory under a course file's name.
+enum class Present { None, Same, Different };
+
+bool Existing(const std::string& path, const std::string& data, Present& present, std::string& problem)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        present = Present::None;
+        return true;
+    }
+    if (S_ISLNK(st.st_mode) ? stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) : !S_ISREG(st.st_mode)) {
+        problem = path + " is no regular file";
+        return false;
+    }
+    std::string old;
+    if (!ReadFileBytes(path, MAX_PACK_ENTRY_BYTES * 8, old, problem))
+        return false;
+    present = old == data ? Present::Same : Present::Different;
+    return true;
+}
+
+bool WriteWhole(const std::string& path, const std::string& data, std::string& problem)
+{
+    CReplaceFile file(path);
+    if (file.Ok() && fwrite(data.data(), 1, data.size(), file.File()) == data.size() && file.Commit())
+        return true;
+    problem = "cannot write " + path + (file.Error().empty() ? "" : ": " + file.Error());
+    return false;
+}
+
+int RunInstall(const ToolArgs& argsIn)
+{
+    ToolArgs args = argsIn;
+    std::string dir = ".", dataDir, problem;
+    TakeOption(args, "--dir", dir);
+    const bool haveData = TakeOption(args, "--data-dir", dataDir);
+    const bool replace = TakeFlag(args, "--replace");
+    for (const std::string& a : args) {
+        if (a == "--dir" || a == "--data-dir")
+            return UsageError(NAME, "option " + a + " needs a value");
+        if (a.size() > 1 && a[0] == '-')
+            return UsageError(NAME, "unknown option '" + a + "'");
+    }
+    if (args.size() != 1)
+        return UsageError(NAME, args.empty() ? "missing PACK.zip" : "unexpected argument '" + args[1] + "'");
+    const std::string packFile = args[0];
+    if (!IsDirectory(dir))
+        return UsageError(NAME, "--dir " + dir + " is no directory");
+    if (haveData && !IsDirectory(dataDir))
+        return UsageError(NAME, "--data-dir " + dataDir + " is no directory");
+
+    // Everything is read and checked before anything is written.
+    std::string archive;
+    CoursePack pack;
+    if (!ReadFileBytes(packFile, MAX_PACK_BYTES, archive, problem))
+        return Fail(problem);
+    if (!ReadPack(archive, pack, problem))
+        return Fail(packFile + ": " + problem);
+
+    // The game directory's list; without one, the shipped list behind it (--data-dir),
+    // else a new list.
+    const std::string listPath = In(dir, "levels");
+    CourseList list;
+    struct stat st;
+    const bool haveList = lstat(listPath.c_str(), &st) == 0;
+    if (haveList || (haveData && lstat((dataDir + "/levels").c_str(), &st) == 0)) {
+        if (!ReadCourseList(haveList ? listPath : dataDir + "/levels", list, problem))
+            return Fail(problem);
+    }
+    const int record = FindRecord(list, pack.name);
+    const bool sameCourse = record >= 0 && list.lines[3 * record + 1] == pack.title &&
+                            SeedFromText(list.lines[3 * record + 2].c_str()) == SeedFromText(pack.seed.c_str());
+    if (record < 0 && RecordCount(list) >= MAXLEVELS)
+        return Fail("the course list " + listPath + " holds " + std::to_string(RecordCount(list)) +
+                    " courses already: the game reads only the first " + std::to_string(MAXLEVELS));
+    if (record >= MAXLEVELS)
+        return Fail("course " + pack.name + " is record " + std::to_string(record + 1) + " of " + listPath +
+                    ": the game reads only the first " + std::to_string(MAXLEVELS));
+
+    std::vector<const ZipEntry*> changed;
+    for (const ZipEntry& f : pack.files) {
+        Present present;
+        if (!Existing(In(dir, f.name), f.data, present, problem))
+            return Fail(problem);
+        if (present == Present::Different && !sameCourse && !replace) {
+            const std::string owner =
+                record >= 0 ? "the course listed as \"" + list.lines[3 * record + 1] + "\", seed " +
+                                  list.lines[3 * record + 2]
+                            : "a course not in the list";
+            return Fail(In(dir, f.name) + " belongs to " + owner + ", not to the pack's \"" + pack.title +
+                        "\", seed " + pack.seed + ": --replace writes over it");
+        }
+        if (present != Present::Same)
+            changed.push_back(&f);
+    }
+
+    // The course's files first, the list last: a course is listed only once it is whole.
+    for (const ZipEntry* f : changed)
+        if (!WriteWhole(In(dir, f->name), f->data, problem)) {
+            fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+            return 1;
+        }
+    const std::string before = CourseListText(list);
+    SetRecord(list, pack.name, pack.title, pack.seed);
+    const std::string after = CourseListText(list);
+    if ((after != before || !haveList) && !WriteWhole(listPath, after, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
+    if (changed.empty() && after == before && haveList)
+        printf("%s (\"%s\") is installed in %s already: nothing changed\n", pack.name.c_str(), pack.title.c_str(),
+               dir.c_str());
+    else
+        printf("installed %s (\"%s\") in %s: %zu file%s written, its record %s %s\n", pack.name.c_str(),
+               pack.title.c_str(), dir.c_str(), changed.size(), changed.size() == 1 ? "" : "s",
+               record >= 0 ? "updated in" : "added to", listPath.c_str());
+    return 0;
+}
+
+const ToolCommand installCommand(
+    "install", "install PACK.zip [--dir DIR] [--data-dir DATA] [--replace]",
+    "Adds the course of the pack PACK.zip (made by \"kalven-tool pack\") to the game\n"
+    "directory DIR (default: the current directory): writes its files and puts its record\n"
+    "into DIR's course list \"levels\", in place when a record of the same file name is\n"
+    "there, else at the end. Nothing else is touched. Where DIR has no \"levels\" of its own\n"
+    "(a player's game directory over an installed game's data), --data-dir DATA names the\n"
+    "directory of the shipped data, whose list is then the one extended. The pack is checked\n"
+    "whole first: its entries (plain file names, no links, sizes within limits), its\n"
+    "manifest, its record (names as the game checks them). A pack that would write over a\n"
+    "different course's files (listed with another title or seed, or not listed) is\n"
+    "refused unless --replace is given; so is a course the game would not list (a list of\n"
+    "20 courses already). On any refusal nothing is changed.",
+    RunInstall);
+
+}  // namespace
