@@ -1,7 +1,12 @@
 // A flight is made of its clock readings and controls, not of its pictures: the recorded
 // flights (made at the original detail) replayed at a higher detail fly the same way and
 // leave the same times in the hall of fame.
+#include <sys/wait.h>
+
+#include <cstdio>
+
 #include "main/options.h"
+#include "main/replays.h"
 #include "tests/game_fixture.h"
 #include "voxel/detail_render.h"
 
@@ -51,6 +56,46 @@ INSTANTIATE_TEST_SUITE_P(Recorded, DetailReplays,
         std::string name = info.param.recording;
         return name.substr(0, name.find('.')) + "_detail" + std::to_string(info.param.detail);
     });
+
+// kalven-tool replay with these arguments; its exit status, its output in `out`.
+int Tool(const std::string& args, std::string& out)
+{
+    FILE* p = popen((std::string(KALVEN_TOOL) + " " + args + " 2>&1").c_str(), "r");
+    if (!p)
+        return -1;
+    out.clear();
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+        out.append(buf, n);
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+using DetailRecording = DetailReplays;
+
+TEST_F(DetailRecording, VerifiesAtItsOwnDetailWithPagesAndAtAnyOtherWithout)
+{
+    // A flight on FLAT at detail 2 through both gates, the name "ACE": kept as entry 1.
+    gameOptions.detail = 2;
+    platform.QueueScanCode(ENTER);
+    Hold(THRUST_UP, 2, 60);
+    Tap(ESC, 240);
+    platform.QueueText("ACE\r");
+    platform.QueueScanCode(ESC);
+    Run();
+    ASSERT_EQ(Slurp("FLAT.HI").substr(Slurp("FLAT.HI").find('\n') + 1), "ACE\n");
+
+    std::string out;
+    EXPECT_EQ(Tool("replay " + ReplayPath("FLAT", 1) + " --verify", out), 0) << out;
+    EXPECT_NE(out.find("all match"), std::string::npos) << out;
+    EXPECT_EQ(out.find("pages not compared"), std::string::npos) << out;
+    for (const char* other : {"--detail 1", "--detail 4", "--detail 2 --view-distance 300"}) {
+        EXPECT_EQ(Tool("replay " + ReplayPath("FLAT", 1) + " --verify " + other, out), 0) << other << "\n" << out;
+        EXPECT_NE(out.find("pages not compared: recorded at detail 2 and view distance 150"), std::string::npos)
+            << other << "\n" << out;
+    }
+    EXPECT_EQ(Tool("replay " + ReplayPath("FLAT", 1) + " --verify --detail 3", out), 2) << out;
+}
 
 }  // namespace
 }  // namespace game_test

@@ -157,8 +157,6 @@ bool ParsePlayers(ToolArgs& args, int& players, std::string& problem)
 bool ParseDetail(ToolArgs& args, int& detail, int& viewDistance, std::string& problem)
 {
     std::string value;
-    detail = 1;
-    viewDistance = VIEW_DISTANCE;
     if (TakeOption(args, "--detail", value)) {
         if (value != "1" && value != "2" && value != "4" && value != "8") {
             problem = "--detail '" + value + "' is not 1, 2, 4 or 8";

@@ -15,6 +15,6 @@ bool TakeCourseName(const ToolArgs& rest, std::initializer_list<const char*> val
                     std::string& course, std::string& problem);
 // "--players 1|2" (default 1); false with a message in `problem` for anything else.
 bool ParsePlayers(ToolArgs& args, int& players, std::string& problem);
-// "--detail 1|2|4|8" (default 1) and "--view-distance CELLS" (150 to 400, default 150);
-// false with a message in `problem` for anything else.
+// "--detail 1|2|4|8" and "--view-distance CELLS" (150 to 400); an option not given leaves
+// its value as it was. False with a message in `problem` for anything else.
 bool ParseDetail(ToolArgs& args, int& detail, int& viewDistance, std::string& problem);

@@ -8,8 +8,10 @@
 #include "main/game.h"
 #include "main/globals.h"
 #include "main/levels.h"
+#include "main/options.h"
 #include "object/player.h"
 #include "platform/output.h"
+#include "tools/args.h"
 #include "tools/gif.h"
 #include "tools/tool.h"
 
@@ -97,6 +99,10 @@ int RunReplay(const ToolArgs& argsIn)
     TakeOption(args, "--scale", scaleArg);
     const bool verify = TakeFlag(args, "--verify");
     const bool trace = TakeFlag(args, "--trace");
+    int detail = 0, viewDistance = 0;  // 0: as recorded
+    std::string problem;
+    if (!ParseDetail(args, detail, viewDistance, problem))
+        return UsageError(NAME, problem);
     if (args.size() != 1 || args[0].starts_with("-"))
         return UsageError(NAME, args.empty() ? "no recording named" : "unexpected argument '" + args.back() + "'");
     if (verify + trace + haveGif != 1)
@@ -118,6 +124,10 @@ int RunReplay(const ToolArgs& argsIn)
         fprintf(stderr, "%s: %s\n", args[0].c_str(), error.c_str());
         return 1;
     }
+    // The pictures at the recording's detail, so that its page hashes can be compared,
+    // unless another is asked for: the flight is the same at any detail.
+    gameOptions.detail = detail ? detail : rec.detail;
+    gameOptions.viewDistance = viewDistance ? viewDistance : rec.viewDistance;
     const bool wasSilent = consoleSilent;
     consoleSilent = true;
     InitializeGame();
@@ -150,7 +160,7 @@ int RunReplay(const ToolArgs& argsIn)
 }
 
 const ToolCommand replayCommand(
-    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N]",
+    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N] [--detail N] [--view-distance D]",
     "In the data directory the recording was flown in (the same course files): flies the\n"
     "flight recording FILE again headless, exactly as recorded. A recording made on other\n"
     "course files is refused, naming the file that differs.\n"
@@ -160,7 +170,10 @@ const ToolCommand replayCommand(
     "            player slot with a glider X Y Z HEADING ROLL GATE CRASHED (GATE the next\n"
     "            gate's number or '-', CRASHED 0 or 1).\n"
     "  --gif     the flight as an animated GIF, N frames per second of race time (default\n"
-    "            25, 1 to 100), each pixel N x N (default 1) in a 4:3 picture.",
+    "            25, 1 to 100), each pixel N x N (default 1) in a 4:3 picture.\n"
+    "The flight is drawn at the detail and view distance it was recorded at (its pages\n"
+    "are then compared), or at those of --detail N and --view-distance D, as the game's\n"
+    "options; the flight itself is the same at any detail.",
     RunReplay);
 
 }  // namespace

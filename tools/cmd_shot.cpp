@@ -13,6 +13,7 @@
 #include "tools/tool.h"
 #include "vga/vga.h"
 #include "voxel/detail_render.h"
+#include "voxel/detail_tables.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int RunShot(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string at, headingArg, rollArg = "0", out, problem, course;
-    int players = 1, detail = 1, viewDistance = 0;
+    int players = 1, detail = 1, viewDistance = VIEW_DISTANCE;
     const bool haveAt = TakeOption(args, "--at", at);
     const bool haveHeading = TakeOption(args, "--heading", headingArg);
     TakeOption(args, "--roll", rollArg);
