@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A flight at --detail 4: the flight pages are 1280 x 800, the window shows them at 4:3, and
-# F12 saves the flight picture with the gates drawn into it at that resolution.
+# A flight at --detail 4: the flight pages are 1280 x 800, the window shows them at 4:3, F12
+# saves the flight picture with the gates drawn into it at that resolution, and the flight
+# goes through both gates of the small course into the hall of fame as at the original detail.
 set -euo pipefail
 
 # shellcheck source=lib/x11.bash
@@ -9,18 +10,25 @@ set -euo pipefail
 start_xvfb
 enter_test_courses
 
+# Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
+cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
+cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
+
 "$game" --detail 4 >"$work/out.log" 2>"$work/err.log" &
 game_pid=$!
 wait_for 60 has_window || fail "no window named Kalven appeared"
 wid=$(window)
 # The title screen with the first course highlighted (its text cell 5, 14 in reverse video).
-wait_for 20 window_pixel_is $(( (5 * 9 + 4) * 1280 / 720 )) $(( (14 * 16 + 8) * 960 / 400 )) "$GREY" \
-  || fail "no highlighted course on the title screen"
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course on the title screen"
 
-# The first course with player one on Keyboard 1: straight into the flight.
+# The first course with player one on Keyboard 1: into the flight, thrust (/) held for a
+# second, a screenshot at once with both gates ahead.
 keys Return
 wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+key_down slash
 keys F12
+sleep 1
+key_up slash
 wait_for 10 test -f kalven-0001.png || fail "F12 saved no screenshot"
 cp kalven-0001.png "$build/e2e-detail-shot.png" 2>/dev/null || true
 
@@ -37,4 +45,17 @@ gate=$(convert kalven-0001.png -depth 8 -format %c histogram:info:- \
   | awk '$2 > $3 + 60 { n += $1 } END { print n + 0 }')
 [ "$gate" -gt 20000 ] || fail "only $gate pixels of gate colours in the screenshot"
 
+# Through both gates: the hall of fame asks for a name and keeps a plausible time.
+sleep 3
+keys Escape
+wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
+keys shift+a c e Return
+wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
+[ "$(sed -n 2p FLAT.HI)" = "Ace" ] || fail "FLAT.HI holds: $(cat FLAT.HI)"
+time=$(sed -n 1p FLAT.HI)
+awk -v t="$time" 'BEGIN { exit !(t > 1 && t < 5) }' || fail "finish time $time is not plausible"
+wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "the menu did not come back"
+keys Escape 2>/dev/null || true
+wait_exit 10
+[ "$status" -eq 0 ] || fail "exit status $status after Esc"
 echo "game detail: all checks passed"
