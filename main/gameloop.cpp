@@ -3,6 +3,7 @@
 #include "handler/keyboard.h"
 #include "main/editor.h"
 #include "main/globals.h"
+#include "main/help.h"
 #include "object/player.h"
 #include "object/world.h"
 #include "platform/platform.h"
@@ -56,6 +57,8 @@ void GameLoop()
         }
         if (Player[0] && editing)
             DoEditing(Player[0]);
+        if (editing && HasPressed(KEY_F1))
+            ShowHelpDuringFlight(Player);
         if (HasPressed(24) && editing) {
             savelevel = 1;
             break;

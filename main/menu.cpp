@@ -6,6 +6,7 @@
 #include "handler/kbdhandler.h"
 #include "main/console.h"
 #include "main/globals.h"
+#include "main/help.h"
 #include "main/levels.h"
 
 namespace {
@@ -70,6 +71,17 @@ const std::string& TitleScreen()
     return screen;
 }
 
+// The menu's key reading: F1 shows the help and is otherwise not seen.
+int MenuKey()
+{
+    for (;;) {
+        const int key = WaitKey();
+        if (key != KEY_F1)
+            return key;
+        ShowHelp();
+    }
+}
+
 // Course mode: the list has the cursor. Returns true when the menu is done (a flight
 // was chosen or the player left), false for player mode.
 bool CourseMode()
@@ -77,7 +89,7 @@ bool CourseMode()
     handlernames(-1);
     levelnames(chooselevel);
     for (;;) {
-        const int key = WaitKey();
+        const int key = MenuKey();
         switch (key) {
         case KEY_ESC:
             exitgame = 1;
@@ -117,7 +129,7 @@ bool PlayerMode()
     levelnames(-1);
     handlernames(choosehandler);
     for (;;) {
-        switch (WaitKey()) {
+        switch (MenuKey()) {
         case KEY_ESC:
             exitgame = 1;
             return true;

@@ -148,7 +148,11 @@ void PrintHelp()
     for (const OptionSpec& spec : OPTIONS) {
         char left[40];
         snprintf(left, sizeof left, "--%s%s%s", spec.name, spec.arg ? " " : "", spec.arg ? spec.arg : "");
-        printf("  %-20s %s\n", left, spec.help);
+        // An option too wide for the column puts its text on the next line, as GNU tools do.
+        if (strlen(left) > 20)
+            printf("  %s\n  %-20s %s\n", left, "", spec.help);
+        else
+            printf("  %-20s %s\n", left, spec.help);
     }
     printf("  %-20s %s\n  %-20s %s\n", "--help", "show this and exit", "--version",
            "show the version and exit");
@@ -158,7 +162,8 @@ void PrintHelp()
         if (spec.inSettings)
             printf(" %s", spec.name);
     fputs(".\nOptions on the command line win over the file.\n"
-          "\nIn the window: Alt+Enter or F11 toggles full screen, F12 saves a screenshot\n"
+          "\nIn the window: F1 shows the help (in the menu and in an editing flight),\n"
+          "Alt+Enter or F11 toggles full screen, F12 saves a screenshot\n"
           "(kalven-0001.png, kalven-0002.png, ...) in the game directory. While a replay\n"
           "plays, Space pauses, cursor left and right halve and double its speed, Esc stops.\n"
           "The flights behind the hall of fame are kept in replays/ (COURSE-01.flight ...).\n",
