@@ -32,3 +32,44 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/COURSES.md
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/COURSES.md VERBATIM)
 add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/docs/COURSES.md)
 add_dependencies(kalven kalven-page)
+
+# The unit tests that need neither the tool nor libpng, run under node (tests/web/unit.test.mjs):
+# the same checks in wasm, recorded flights included.
+option(KALVEN_WEB_TESTS "Build the unit tests for node" OFF)
+if(KALVEN_WEB_TESTS)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  # What runs the tool or needs the desktop's libraries (pictures, animations) stays with
+  # the desktop build, and so do tests of processes (node has no fork).
+  # A test header that needs them makes every test that includes it desktop-only too.
+  set(desktop_only "KALVEN_TOOL|#include \"tools/|#include <(png|gif_lib)\\.h>|fork\\(\\)")
+  file(GLOB test_headers ${CMAKE_SOURCE_DIR}/tests/*.h)
+  foreach(pass 1 2)
+    foreach(header ${test_headers})
+      file(READ ${header} text)
+      get_filename_component(name ${header} NAME)
+      string(REPLACE "." "\\." name ${name})
+      if(text MATCHES "${desktop_only}")
+        string(APPEND desktop_only "|#include \"tests/${name}\"")
+      endif()
+    endforeach()
+  endforeach()
+  foreach(source ${WEB_TEST_SOURCES})
+    file(READ ${source} text)
+    if(text MATCHES "${desktop_only}")
+      list(REMOVE_ITEM WEB_TEST_SOURCES ${source})
+    endif()
+  endforeach()
+  add_executable(kalven-tests ${WEB_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/web/node_umask.cpp)
+  target_link_libraries(kalven-tests PRIVATE kalven-core gtest gtest_main)
+  target_compile_options(kalven-tests PRIVATE ${KALVEN_WARNINGS}
+    -include ${CMAKE_SOURCE_DIR}/tests/web/no_death_tests.h)
+  target_compile_definitions(kalven-tests PRIVATE
+    KALVEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data" KALVEN_SHIPPED_DATA="${CMAKE_SOURCE_DIR}/data")
+  target_link_options(kalven-tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    -lnodefs.js --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_mount.js)
+  set_target_properties(kalven-tests PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/node_mount.js)
+endif()

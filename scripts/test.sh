@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
 "$root/scripts/build.sh" -DKALVEN_TESTS=ON -DKALVEN_BENCH=ON -DKALVEN_SDL=ON
 # The browser build for the web tests, and the driver of their headless Chromium.
-"$root/scripts/web.sh"
+"$root/scripts/web.sh" -DKALVEN_WEB_TESTS=ON
 if [ ! -d "$root/build-web/npm/node_modules/playwright-core" ]; then
   npm install --prefix "$root/build-web/npm" --no-audit --no-fund --silent playwright-core@1.66
 fi

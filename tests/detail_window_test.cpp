@@ -9,6 +9,7 @@
 #include "tests/hud_fixture.h"
 #include "tests/player_shape.h"
 #include "voxel/detail_render.h"
+#include "voxel/map.h"
 #include "voxel/render.h"
 
 namespace {
@@ -27,12 +28,15 @@ protected:
         HudTest::TearDown();
         SetDetail(1);
     }
-    // Every pixel of the page at the current detail in colour c.
+    // Every pixel of the page at the current detail in colour c, over a depth buffer as
+    // the landscape leaves it (never negative), whatever tests ran before.
     static void FillWholePage(int page, uint8_t c)
     {
         for (int x = 0; x < PageWidth(); ++x)
-            for (int row = 0; row < PageHeight(); ++row)
+            for (int row = 0; row < PageHeight(); ++row) {
                 *PagePixel(page, x, row) = c;
+                ZBufBottom(x)[-row] = 0;
+            }
     }
     // The page in screen order, rows from the bottom: [x][row].
     static std::vector<std::vector<uint8_t>> Snapshot(int page)
