@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds (the browser build in build-web/ too),
-# runs every test through CTest; then the unit tests again in build-asan/ under
-# AddressSanitizer and UBSan, and a short fuzz run of every file reader (FUZZ_SECONDS per
-# reader, default 20; 0 skips it).
+# runs every test through CTest; then the unit and game end-to-end tests again in
+# build-asan/ (clang, AddressSanitizer and UBSan), and a short fuzz run of every file
+# reader (FUZZ_SECONDS per reader, default 20; 0 skips it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
@@ -15,13 +15,16 @@ fi
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
 
-# g++'s UBSan leaves float-to-integer overflow out of "undefined"; the projection converts.
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVEN_SANITIZE=ON \
-  -DKALVEN_SDL=OFF -DKALVEN_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow" >/dev/null
+# The unit tests and the game's end-to-end tests again, built by clang with ASan and UBSan
+# (float-to-integer overflow included). The game's leak check stays off: SDL unloads the
+# display libraries it opened before the check runs, so their allocations, still held,
+# cannot be told from the game's.
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKALVEN_SANITIZE=ON -DKALVEN_SDL=ON -DKALVEN_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$(nproc)"
 cd "$root/build-asan"
-ctest --output-on-failure -j "$(nproc)" -E '^e2e\.'
+ctest --output-on-failure -j "$(nproc)" -E '^(web|e2e)\.'
+ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -R '^e2e\.(game|platform)_'
 
 if [ "${FUZZ_SECONDS:-20}" -gt 0 ]; then
   "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-20}"

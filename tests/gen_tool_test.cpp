@@ -78,9 +78,13 @@ TEST_F(GenTool, SeedTextLikeTheCourseList)
 
 TEST_F(GenTool, MissingTrnEndsWithStatusTen)
 {
-    EXPECT_EQ(Run("terrain absent.TRN 1 -o map.bin"), 10);
-    EXPECT_NE(out.find("ERROR: Can not open height-transformation table\n"), std::string::npos) << out;
-    EXPECT_FALSE(std::filesystem::exists(dir.File("map.bin")));
+    // A directory or a device reads as missing, as in the game.
+    std::filesystem::create_directory(dir.File("adir"));
+    for (const char* trn : {"absent.TRN", "adir", "/dev/zero"}) {
+        EXPECT_EQ(Run(std::string("terrain ") + trn + " 1 -o map.bin"), 10) << trn;
+        EXPECT_NE(out.find("ERROR: Can not open height-transformation table\n"), std::string::npos) << out;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("map.bin"))) << trn;
+    }
 }
 
 TEST_F(GenTool, BadArgumentsExitTwo)
@@ -97,6 +101,7 @@ TEST_F(GenTool, BadArgumentsExitTwo)
         " 1 -o m.bin --png p.png",
         " 1 -o m.bin --colors c.COL",
         " 1 -o m.bin --png p.png --colors absent.COL",
+        " 1 -o m.bin --png p.png --colors /dev/zero",
         " 1 -o m.bin --frobnicate",
     };
     std::vector<std::string> cases = {"terrain"};

@@ -128,13 +128,13 @@ TEST_F(ToolCheck, ProblemsOfAFileStopAtTwoHundredWithACount)
 
 TEST_F(ToolCheck, GatesFarOutsideTheMapAreHandledSafely)
 {
-    // Under the sanitizer build any float-to-integer overflow ends the tool at once.
+    // Under the sanitizer build a float-to-integer overflow ends the tool with a report.
     Edit("COURSE.OBJ", "0.000000,-40.000000,10.500000", "1000000000000000000000000000000.0,0,10");
-    const int checked = Run("check COURSE");
-    EXPECT_TRUE(checked == 0 || checked == 1) << checked << err;
-    EXPECT_EQ(Run("preview COURSE -o p.png"), 0) << err;
-    const int flown = Run("fly COURSE --max-seconds 1");
-    EXPECT_TRUE(flown == 0 || flown == 1) << flown << err;
+    for (const char* args : {"check COURSE --strict", "preview COURSE -o p.png", "fly COURSE --max-seconds 1"}) {
+        const int status = Run(args);
+        EXPECT_TRUE(status == 0 || status == 1) << args << ": " << status;
+        EXPECT_EQ(err.find("runtime error"), std::string::npos) << args << ": " << err;
+    }
 }
 
 TEST_F(ToolCheck, AHeaderOneNumberShortIsNamedFirst)

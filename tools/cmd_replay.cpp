@@ -142,7 +142,8 @@ int RunReplay(const ToolArgs& argsIn)
             return 1;
         }
         const uint32_t first = rec.stamps.empty() ? 0 : rec.stamps[0];
-        replay.onFrame = [&](uint32_t, int page) { return gif.Frame(page, replay.lastStamp - first); };
+        // first by value: the lambda outlives this block.
+        replay.onFrame = [&gif, &replay, first](uint32_t, int page) { return gif.Frame(page, replay.lastStamp - first); };
     }
     FlyRecording(rec, replay);
     consoleSilent = wasSilent;

@@ -38,21 +38,21 @@ start_and_close() {
   game_pid=$!
   wait_for 60 has_window || fail "$1: no window"
   wid=$(window)
-  wait_for 10 menu_shown || fail "$1: no title screen"
+  wait_for 30 menu_shown || fail "$1: no title screen"
   if [ "$2" = flight ]; then
     keys Return 2>/dev/null || true  # the window may be gone before the key's release
-    wait_for 20 flight_or_end || fail "$1: neither a flight nor an end"
+    wait_for 30 flight_or_end || fail "$1: neither a flight nor an end"
     if game_ended || fatal_shown; then
       # A fatal message stays on the screen until a key or a close.
       kill -TERM "$game_pid" 2>/dev/null || true
-      wait_exit 10
+      wait_exit 20
       [ "$status" -ne 0 ] && fatal_shown || fail "$1: ended with status $status, no message"
       cd "$work"
       return
     fi
   fi
   kill -TERM "$game_pid"
-  wait_exit 10
+  wait_exit 20
   [ "$status" -eq 0 ] || fail "$1: status $status after closing"
   cd "$work"
 }
