@@ -1,5 +1,8 @@
 #include "tests/game_fixture.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include "main/editor.h"
 #include "object/brep.h"
 #include "object/player.h"
@@ -81,6 +84,30 @@ TEST_F(Editing, SelectNearestThenDeleteTakesTheClosestCourseObject)
     const auto objs = Objects(Edit({{8, KEY_K}, {12, KEY_L}}, 16));
     ASSERT_EQ(objs.size(), 1u);
     EXPECT_EQ(objs[0].first, "finish2");
+}
+
+TEST_F(Editing, AFailedSaveIsToldAndKeepsTheOldFile)
+{
+    const std::string before = Slurp("FLAT.OBJ");
+    platform.QueueScanCode(KEY_E);
+    Tap(KEY_N, 5);
+    Tap(KEY_O, 10);
+    platform.QueueScanCode(SPACE);  // takes the message away
+    platform.QueueScanCode(ESC);
+    // No file may grow past 120 bytes: the course's new object file cannot be written.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tiny = old;
+    tiny.rlim_cur = 120;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    Run();
+    setrlimit(RLIMIT_FSIZE, &old);
+    const std::string err = testing::internal::GetCapturedStderr();
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(err.find("Could not save FLAT.OBJ: File too large\n"), std::string::npos) << err;
+    EXPECT_EQ(Slurp("FLAT.OBJ"), before);
 }
 
 TEST_F(Editing, EscEndsWithoutSaving)

@@ -6,6 +6,7 @@
 
 #include "main/levels.h"
 #include "main/seed.h"
+#include "platform/game_dir.h"
 #include "platform/replace_file.h"
 #include "tools/courselist.h"
 #include "tools/pack.h"
@@ -83,6 +84,12 @@ int RunInstall(const ToolArgs& argsIn)
         return UsageError(NAME, "--dir " + dir + " is no directory");
     if (haveData && !IsDirectory(dataDir))
         return UsageError(NAME, "--data-dir " + dataDir + " is no directory");
+    bool foundData = false;
+    if (!haveData) {
+        // Beside an installed game, its shipped data, as the game finds it.
+        dataDir = InstalledDataDirectory(KALVEN_DATA_RELATIVE);
+        foundData = !dataDir.empty();
+    }
 
     // Everything is read and checked before anything is written.
     std::string archive;
@@ -98,7 +105,10 @@ int RunInstall(const ToolArgs& argsIn)
     CourseList list;
     struct stat st;
     const bool haveList = lstat(listPath.c_str(), &st) == 0;
-    if (haveList || (haveData && lstat((dataDir + "/levels").c_str(), &st) == 0)) {
+    const bool fromData = !haveList && !dataDir.empty() && lstat((dataDir + "/levels").c_str(), &st) == 0;
+    if (fromData && foundData)
+        printf("%s has no course list of its own: extending the shipped one of %s\n", dir.c_str(), dataDir.c_str());
+    if (haveList || fromData) {
         if (!ReadCourseList(haveList ? listPath : dataDir + "/levels", list, problem))
             return Fail(problem);
     }
@@ -158,13 +168,14 @@ const ToolCommand installCommand(
     "directory DIR (default: the current directory): writes its files and puts its record\n"
     "into DIR's course list \"levels\", in place when a record of the same file name is\n"
     "there, else at the end. Nothing else is touched. Where DIR has no \"levels\" of its own\n"
-    "(a player's game directory over an installed game's data), --data-dir DATA names the\n"
-    "directory of the shipped data, whose list is then the one extended. The pack is checked\n"
-    "whole first: its entries (plain file names, no links, sizes within limits), its\n"
-    "manifest, its record (names as the game checks them). A pack that would write over a\n"
-    "different course's files (listed with another title or seed, or not listed) is\n"
-    "refused unless --replace is given; so is a course the game would not list (a list of\n"
-    "20 courses already). On any refusal nothing is changed.",
+    "(a player's game directory over the shipped data), the shipped list is the one\n"
+    "extended: that of --data-dir DATA, else that of the installed game beside this\n"
+    "program; without either, DIR gets a new list. The pack is checked whole first: its\n"
+    "entries (plain file names, no links, sizes within limits), its manifest, its record\n"
+    "(names as the game checks them). A pack that would write over a different course's\n"
+    "files (listed with another title or seed, or not listed) is refused unless --replace\n"
+    "is given; so is a course the game would not list (a list of 20 courses already). On\n"
+    "any refusal nothing is changed.",
     RunInstall);
 
 }  // namespace
