@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cctype>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "main/flight_packing.h"
 #include "platform/files.h"
@@ -181,48 +181,50 @@ bool PlainName(const std::string& s, size_t maxLen)
 
 std::string Header(const CFlightRecording& r)
 {
-    std::ostringstream h;
+    // Plain string appends (no string streams: they would bring all of iostreams into
+    // the browser build); every number here is an integer, written as to_string does.
+    std::string h;
     char buf[160];
-    h << FORMAT_NAME << ' ' << FORMAT_VERSION << '\n';
-    h << "course " << r.course << ' ' << r.seed << '\n';
+    h += std::string(FORMAT_NAME) + ' ' + std::to_string(FORMAT_VERSION) + '\n';
+    h += "course " + r.course + ' ' + std::to_string(r.seed) + '\n';
     for (const auto& f : r.files) {
         snprintf(buf, sizeof buf, "file %s %" PRIu64 " 0x%016" PRIx64 "\n", f.name.c_str(), f.size, f.hash);
-        h << buf;
+        h += buf;
     }
     for (int slot = 0; slot < 2; ++slot) {
         const CSlotControl& c = r.controls[slot];
-        h << "player " << slot + 1 << ' ' << CONTROL_NAMES[c.kind];
+        h += "player " + std::to_string(slot + 1) + ' ' + CONTROL_NAMES[c.kind];
         if (c.kind == CSlotControl::JOYSTICK) {
             if (c.calibrated) {
                 snprintf(buf, sizeof buf, " %ld %ld %.9g %.9g %.9g %.9g", c.zeroX, c.zeroY,
                          static_cast<double>(c.posRangeX), static_cast<double>(c.negRangeX),
                          static_cast<double>(c.posRangeY), static_cast<double>(c.negRangeY));
-                h << buf;
+                h += buf;
             } else {
-                h << " uncalibrated";
+                h += " uncalibrated";
             }
         }
-        h << '\n';
+        h += '\n';
     }
     if (r.entrySlot >= 0)
-        h << "entry " << r.entrySlot + 1 << '\n';
+        h += "entry " + std::to_string(r.entrySlot + 1) + '\n';
     for (const auto& c : r.checks) {
         if (c.hasPage)
             snprintf(buf, sizeof buf, "check %u 0x%08x 0x%08x\n", c.frame, c.page, c.state);
         else
             snprintf(buf, sizeof buf, "check %u - 0x%08x\n", c.frame, c.state);
-        h << buf;
+        h += buf;
     }
     for (const auto& f : r.finishes) {
         snprintf(buf, sizeof buf, "finish %d %.9g\n", f.slot + 1, static_cast<double>(f.time));
-        h << buf;
+        h += buf;
     }
-    h << "frames " << r.frames << '\n';
-    h << "stamps " << r.stamps.size() << '\n';
-    h << "keys " << r.keyBytes.size() << '\n';
-    h << "joystick " << r.joystick.size() << '\n';
-    h << "pages " << r.detail << ' ' << r.viewDistance << '\n';
-    return h.str();
+    h += "frames " + std::to_string(r.frames) + '\n';
+    h += "stamps " + std::to_string(r.stamps.size()) + '\n';
+    h += "keys " + std::to_string(r.keyBytes.size()) + '\n';
+    h += "joystick " + std::to_string(r.joystick.size()) + '\n';
+    h += "pages " + std::to_string(r.detail) + ' ' + std::to_string(r.viewDistance) + '\n';
+    return h;
 }
 
 }  // namespace
@@ -305,10 +307,18 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
             return fail("line too long");
         const std::string line(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(nl));
         pos = nl + 1;
-        std::istringstream in(line);
-        std::vector<std::string> w;
-        for (std::string s; in >> s;)
-            w.push_back(s);
+        std::vector<std::string> w;  // the line's words, split at blanks as a stream reads them
+        for (size_t a = 0; a < line.size();) {
+            if (std::isspace(static_cast<unsigned char>(line[a]))) {
+                ++a;
+                continue;
+            }
+            size_t b = a;
+            while (b < line.size() && !std::isspace(static_cast<unsigned char>(line[b])))
+                ++b;
+            w.push_back(line.substr(a, b - a));
+            a = b;
+        }
         if (lineNo == 1) {
             if (w.size() != 2 || w[0] != FORMAT_NAME)
                 return fail(std::string("not a recording (the first line must be \"") + FORMAT_NAME + " " +

@@ -18,8 +18,7 @@ await run(async keep => {
     const lines = await page.textContent('#end-lines');
     if (!title.includes('error') || !lines.includes(message))
       fail(`the end page says "${title}" and "${lines}"`);
-    await page.click('#restart');
-    await game.waitForPicture();
+    await game.clickAndReload('#restart');
     await game.waitForCell(5, 14, GREY, 'Start again did not start the game');
   };
   await fatal(['ArrowDown', 'ArrowDown', 'Enter'], 'ERROR: Can not open height-transformation table');
@@ -28,8 +27,7 @@ await run(async keep => {
   // The way out: the end page takes the imported files out again; the shipped courses play.
   await game.keys('Enter');
   await waitFor(() => page.isVisible('#restart-clean'), 20000, 'no way to start without the imported files');
-  await page.click('#restart-clean');
-  await game.waitForPicture();
+  await game.clickAndReload('#restart-clean');
   await game.waitForCell(5, 14, GREY, 'no menu without the imported files');
   const left = Object.keys(await game.files());
   if (left.length !== 0)

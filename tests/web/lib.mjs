@@ -89,8 +89,10 @@ export async function startGame(options = {}) {
     },
     // Waits for the first picture on the canvas.
     async waitForPicture() {
-      await waitFor(() => page.evaluate(() => Module.kalven && Module.kalven.presents > 0), 20000,
-                    'no picture on the canvas');
+      // A page still loading (after a reload) has no Module yet or loses its context.
+      await waitFor(() => page.evaluate(() => typeof Module !== 'undefined' && Module.kalven &&
+                                              Module.kalven.presents > 0).catch(() => false),
+                    20000, 'no picture on the canvas');
     },
     // The canvas pixel (x, y) as #RRGGBB.
     pixel(x, y) {
@@ -136,6 +138,11 @@ export async function startGame(options = {}) {
     // Waits for a line the program printed.
     async waitForOutput(text, what) {
       await waitFor(() => game.log.some(line => line.includes(text)), 20000, what);
+    },
+    // Clicks a button that reloads the page and waits for the new page's first picture.
+    async clickAndReload(selector) {
+      await Promise.all([page.waitForEvent('load'), page.click(selector)]);
+      await game.waitForPicture();
     },
     keys: async (...names) => { for (const n of names) await page.keyboard.press(n); },
     setPad: (axes, pressed) => page.evaluate(([axes, pressed]) => {

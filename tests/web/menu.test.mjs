@@ -27,8 +27,7 @@ await run(async keep => {
   const title = await page.textContent('#end-title');
   if (!title.includes('left the game'))
     fail('the end page says: ' + title);
-  await page.click('#restart');
-  await game.waitForPicture();
+  await game.clickAndReload('#restart');
   await game.waitForCell(5, 14, GREY, 'the game did not start again');
   await game.close();
   console.log('web menu: all checks passed');

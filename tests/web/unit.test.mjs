@@ -13,8 +13,10 @@ if (!existsSync(tests)) {
   console.log('skipped: no ' + tests + ' (scripts/web.sh -DKALVEN_WEB_TESTS=ON makes it)');
   process.exit(77);
 }
+// FIFOs, and the file-size limits of setrlimit (a no-op in wasm) that make saves fail.
 const NOT_IN_WASM = ['PlatformFiles.OnlyRegularFilesOpen', 'PlatformDataLookup.PlantedFifoIsNotHiddenBehindTheShippedFile',
-                     'WorldFileTest.FailedSaveLeavesTheOldFile', 'HallOfFame.FailedWriteKeepsTheOldFile'];
+                     'WorldFileTest.FailedSaveLeavesTheOldFile', 'HallOfFame.FailedWriteKeepsTheOldFile',
+                     'Editing.AFailedSaveIsToldAndKeepsTheOldFile'];
 const run = spawnSync(process.execPath, ['--no-experimental-fetch', tests, '--gtest_brief=1',
                                          '--gtest_filter=-' + NOT_IN_WASM.join(':')],
                       { stdio: 'inherit', env: { ...process.env, KALVEN_SOURCE: sourceDir } });
