@@ -180,14 +180,15 @@ void SdlPlatform::ShowPage(int page)
 void SdlPlatform::WaitForFrameSlot()
 {
     // Sleeps away what is left of this frame's share of a second, so a capped flight
-    // leaves the processor idle instead of drawing frames nobody sees.
+    // leaves the processor idle instead of drawing frames nobody sees. Each slot follows
+    // the one before, even when a sleep woke a little early, so the rate stays the cap.
     const uint64_t now = SDL_GetPerformanceCounter();
     const uint64_t due = m_lastFrame + m_frameTicks;
-    if (now < due && due - now < m_frameTicks + 1) {
+    if (now < due) {
         const uint64_t ms = (due - now) * 1000 / m_counterFrequency;
         if (ms > 0)
             SDL_Delay(static_cast<Uint32>(ms));
-        m_lastFrame = due;  // the next slot follows this one, whatever the sleep's slack
+        m_lastFrame = due;
     } else {
         m_lastFrame = now;  // late (or the first frame): the slots start again from now
     }

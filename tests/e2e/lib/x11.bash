@@ -16,6 +16,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb_pid=""
 game_pid=""
 trap e2e_cleanup EXIT
+# A command that fails outside any test of it ends the script (set -e): say which.
+set -E
+trap 'echo "FAIL: line $LINENO of $(basename "${BASH_SOURCE[0]:-$0}"): $BASH_COMMAND" >&2' ERR
 
 # A test killed from outside (CTest's timeout sends SIGKILL) runs no EXIT trap, and a game
 # left in a flight would spin on for ever: a watcher ends what the test started once the
