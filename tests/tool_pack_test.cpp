@@ -12,12 +12,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file of a directory with its contents.
+// Every file of a directory with its contents (of anything else, its kind).
 std::map<std::string, std::string> Snapshot(const fs::path& dir)
 {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = ToolCourse::Slurp(e.path());
+        files[e.path().filename().string()] =
+            e.is_regular_file() ? ToolCourse::Slurp(e.path()) : "<kind " + std::to_string(static_cast<int>(e.status().type())) + ">";
     return files;
 }
 
@@ -190,6 +191,8 @@ TEST_F(ToolPack, RefusalsChangeNothing)
          "game/levels:4: the list ends inside a record", false},
         {"a directory in the way", [](ToolPack& t) { fs::create_directory(t.game / "COURSE.TRN"); },
          "game/COURSE.TRN is no regular file", false},
+        {"a FIFO for the list", [](ToolPack& t) { ASSERT_EQ(mkfifo((t.game / "levels").c_str(), 0600), 0); },
+         "game/levels is no regular file", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,6 +340,9 @@ TEST_F(ToolPack, BadArgumentsExitTwo)
     EXPECT_EQ(Run("pack NOWHERE -o x.zip"), 1);
     EXPECT_FALSE(fs::exists(dir / "x.zip"));
     EXPECT_EQ(Run("install nowhere.zip"), 1);
+    ASSERT_EQ(mkfifo((dir / "fifo.zip").c_str(), 0600), 0);
+    EXPECT_EQ(Run("install fifo.zip --dir game"), 1);
+    EXPECT_NE(err.find("fifo.zip is no regular file"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files.h"
+
 bool SplitTextLines(const std::string& name, const std::string& text, size_t maxLines, size_t maxLength,
                     std::vector<std::string>& lines, std::string& problem)
 {
@@ -77,9 +79,14 @@ bool ReadTextLines(const std::string& path, size_t maxLines, size_t maxLength, s
 
 bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& data, std::string& problem)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "rb"), fclose);
+    // Regular files only: a FIFO or a device in its place never blocks the tool.
+    errno = 0;
+    const FilePtr fp = OpenRegularFile(path.c_str());
     if (!fp) {
-        problem = "cannot open " + path + ": " + strerror(errno);
+        const int err = errno;
+        problem = lastOpenFailure == OpenFailure::NotRegular ? path + " is no regular file"
+                  : lastOpenFailure == OpenFailure::TooLarge ? path + " is larger than " + std::to_string(maxBytes) + " bytes"
+                                                             : "cannot open " + path + ": " + strerror(err);
         return false;
     }
     data.clear();

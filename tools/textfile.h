@@ -11,9 +11,9 @@
 // a line longer than `maxLength` characters.
 bool ReadTextLines(const std::string& path, size_t maxLines, size_t maxLength, std::vector<std::string>& lines,
                    std::string& problem);
-// Called by pack and install: the whole of `path`, at most `maxBytes` of it. False with a
-// message in `problem` when it cannot be read or is longer (a directory, an endless
-// stream and an oversized file alike).
+// Called by pack and install: the whole of `path`, a regular file of at most `maxBytes`.
+// False with a message in `problem` when it cannot be read, is no regular file (a FIFO, a
+// device, a directory) or is longer.
 bool ReadFileBytes(const std::string& path, size_t maxBytes, std::string& data, std::string& problem);
 // Called for names from outside input in messages: control characters as \xNN.
 std::string Shown(const std::string& s);
