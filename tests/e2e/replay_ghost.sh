@@ -25,9 +25,13 @@ fly() {
   key_down slash
   sleep "$thrust"
   key_up slash
-  sleep 1
-  import -window "$wid" "$work/flight.png"
-  sleep 1.5
+  # Four pictures a quarter of a second apart, from a second after the thrust on.
+  sleep 0.75
+  for shot in 1 2 3 4; do
+    sleep 0.25
+    import -window "$wid" "$work/flight$shot.png"
+  done
+  sleep 1.25
   keys Escape
   wait_for 20 window_pixel_is "$(( (24 * 9 + 4) * 1280 / 720 ))" "$(( (22 * 16 + 8) * 960 / 400 ))" "$GREY" \
     || fail "no name prompt in the hall of fame"
@@ -38,19 +42,25 @@ fly() {
 }
 
 # Pixels other than sky straight ahead at eye level (the horizon's row, 133 rows up from the
-# bottom of 200), where a glider flying the same line ahead is seen.
+# bottom of 200), where a glider flying the same line ahead is seen: the most of the four
+# pictures of the flight.
 ahead_pixels() {
-  convert "$1" -crop 200x50+540+290 -depth 8 txt:- | grep -v '^#' | grep -vc "$SKY" || true
+  local most=0 n shot
+  for shot in 1 2 3 4; do
+    n=$(convert "$work/flight$shot.png" -crop 200x50+540+290 -depth 8 txt:- | grep -v '^#' | grep -vc "$SKY" || true)
+    [ "$n" -gt "$most" ] && most=$n
+  done
+  echo "$most"
 }
 
 fly 1
 [ -f replays/FLAT-01.flight ] || fail "the first flight was not kept"
 fly 0.5
-without=$(ahead_pixels "$work/flight.png")
-cp "$work/flight.png" "$shots/no_ghost.png"
+without=$(ahead_pixels)
+cp "$work/flight2.png" "$shots/no_ghost.png"
 fly 0.5 --ghost
-with=$(ahead_pixels "$work/flight.png")
-cp "$work/flight.png" "$shots/ghost.png"
+with=$(ahead_pixels)
+cp "$work/flight2.png" "$shots/ghost.png"
 [ "$without" -eq 0 ] || fail "$without pixels ahead without a ghost"
 [ "$with" -gt 100 ] || fail "no ghost ahead ($with pixels)"
 [ "$(grep -c . FLAT.HI)" -eq 6 ] || fail "the ghost entered the hall of fame: $(cat FLAT.HI)"
