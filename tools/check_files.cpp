@@ -100,16 +100,10 @@ std::string Trimmed(const std::string& s)
     return from == std::string::npos ? "" : s.substr(from, s.find_last_not_of(" \t") - from + 1);
 }
 
+// The game's own name rule; a NUL inside the line counts as a control character here.
 bool IsPlainFileName(const std::string& s)
 {
-    if (s.empty() || s == "." || s == "..")
-        return false;
-    for (const char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '/' || c == '\\' || c < 32 || c == 127)
-            return false;
-    }
-    return true;
+    return s.find('\0') == std::string::npos && ::IsPlainFileName(s.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The first gamepad is Joystick 1: chosen in the menu for player one, calibrated in the
-// calibration dialogue (centre, one corner, the other, accepted with Y), then it steers:
-// held centred the view stays, held left it turns.
+// The first gamepad is Joystick 1: chosen in the menu for player one, plugged in while the
+// calibration dialogue waits for it, calibrated (centre, one corner, the other, accepted
+// with Y), then it steers: held centred the view stays, held left it turns.
 import { fail, run, startGame } from './lib.mjs';
 
 const SKY_ROWS = [0, 120];  // the landscape and sky above the instruments
@@ -9,8 +9,12 @@ await run(async keep => {
   const game = keep(await startGame({ gamepad: true }));
   const { page } = game;
   // Player one's box, Enter twice: Keyboard 1 -> Keyboard 2 -> Joystick 1; back; fly.
+  // The pad is plugged in only once the dialogue has said that there is none.
+  await game.setPad([0, 0], false, false);
   await game.keys('ArrowRight', 'Enter', 'Enter', 'ArrowLeft', 'Enter');
   await game.waitForOutput('release joystick', 'no calibration dialogue');
+  await game.waitForOutput('No joystick found', 'the dialogue did not miss the unplugged pad');
+  await game.setPad([0, 0], false, true);
   await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner');
   await game.setPad([-1, -1], true);
   await page.waitForTimeout(200);

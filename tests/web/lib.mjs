@@ -69,7 +69,7 @@ export async function startGame(options = {}) {
       const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
                     axes: [0, 0], buttons: [{ pressed: false, value: 0 }] };
       window.testPad = pad;
-      navigator.getGamepads = () => [pad];
+      navigator.getGamepads = () => [pad.connected ? pad : null];
     });
   }
   const page = await context.newPage();
@@ -145,10 +145,11 @@ export async function startGame(options = {}) {
       await game.waitForPicture();
     },
     keys: async (...names) => { for (const n of names) await page.keyboard.press(n); },
-    setPad: (axes, pressed) => page.evaluate(([axes, pressed]) => {
+    setPad: (axes, pressed, connected = true) => page.evaluate(([axes, pressed, connected]) => {
       window.testPad.axes = axes;
       window.testPad.buttons[0] = { pressed, value: pressed ? 1 : 0 };
-    }, [axes, pressed]),
+      window.testPad.connected = connected;
+    }, [axes, pressed, connected]),
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),

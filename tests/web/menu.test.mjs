@@ -1,6 +1,6 @@
-// The page as a player first meets it: the title screen in the canvas, Return starts a
-// flight (the sky shows), Esc ends it, a key leaves the hall of fame; Esc in the menu leaves the end page, whose button
-// starts the game again.
+// The page as a player first meets it: the title screen in the canvas, full screen by the
+// button and by F11, Return starts a flight (the sky shows), Esc ends it, a key leaves the
+// hall of fame; Esc in the menu leaves the end page, whose button starts the game again.
 import { GREY, fail, run, startGame, waitFor } from './lib.mjs';
 
 await run(async keep => {
@@ -11,6 +11,17 @@ await run(async keep => {
     fail('the second course is highlighted too');
   const firstMenu = await page.evaluate(() => Module.kalven.firstPresentMs);
   console.log(`first menu on the canvas ${firstMenu.toFixed(0)} ms after the page load began`);
+
+  // Full screen: the button, then F11 (the page's key, never the game's) back and forth.
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement ? document.fullscreenElement.id : '');
+  await page.click('#fullscreen');
+  await waitFor(async () => (await fullscreen()) === 'screen', 5000, 'the button did not show the game full screen');
+  await game.keys('F11');
+  await waitFor(async () => (await fullscreen()) === '', 5000, 'F11 did not leave full screen');
+  await game.keys('F11');
+  await waitFor(async () => (await fullscreen()) === 'screen', 5000, 'F11 did not show the game full screen');
+  await game.keys('F11');
+  await game.waitForCell(5, 14, GREY, 'the full-screen key changed the menu');
 
   await game.keys('ArrowDown');
   await game.waitForCell(5, 15, GREY, 'cursor down did not move to the second course');
