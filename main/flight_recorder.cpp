@@ -92,8 +92,9 @@ CFlightRecorder::~CFlightRecorder()
         pInputTap = nullptr;
 }
 
-void CFlightRecorder::Start()
+void CFlightRecorder::Start(bool withPages)
 {
+    m_withPages = withPages;
     m_rec = CFlightRecording{};
     m_ok = playlevelname && NoteCourseFiles(m_rec, playlevelname);
     if (!m_ok)
@@ -164,6 +165,7 @@ void CFlightRecorder::Frame(int page)
 
 void CFlightRecorder::Check(int page, bool withPage)
 {
+    withPage = withPage && m_withPages;
     if (withPage)
         m_lastPageFrame = m_rec.frames;
     m_rec.checks.push_back({m_rec.frames, withPage ? PageHash(page) : 0, StateHash(), withPage});

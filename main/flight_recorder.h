@@ -11,8 +11,9 @@
 class CFlightRecorder : public CInputTap {
 public:
     // Called by the main cycle between StartFlight and the flight loop: notes the chosen
-    // course, hashes its files, notes the controls, and starts listening.
-    void Start();
+    // course, hashes its files, notes the controls, and starts listening. withPages false:
+    // the checkpoints leave the pages out (a ghost is drawn in them, a replay draws none).
+    void Start(bool withPages = true);
     // Called after the flight loop: stops listening and notes the results. False when the
     // flight could not be kept (a course file unreadable, more than a recording holds).
     bool Stop();
@@ -32,6 +33,7 @@ private:
     bool m_ok = false;
     uint32_t m_lastCheckStamp = 0;
     uint32_t m_lastPageFrame = 0;
+    bool m_withPages = true;
 };
 
 // The flight state a checkpoint compares, whatever the detail of the pictures: every

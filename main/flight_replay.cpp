@@ -246,12 +246,13 @@ void CReplayPlatform::Sleep(int milliseconds)
 
 void CReplayPlatform::KeepAlive()
 {
-    if (!m_shown)
+    CPlatform* screen = m_shown ? m_shown : console;
+    if (!screen)
         return;
-    m_shown->text = text;
-    m_shown->SetCursorPos(cursorX, cursorY);
-    m_shown->SetCursorShape(cursorStart, cursorEnd);
-    m_shown->KeepAlive();
+    screen->text = text;
+    screen->SetCursorPos(cursorX, cursorY);
+    screen->SetCursorShape(cursorStart, cursorEnd);
+    screen->KeepAlive();
 }
 
 bool CReplayPlatform::ReadJoystick(int, uint16_t& x, uint16_t& y, bool& button)

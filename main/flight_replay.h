@@ -21,6 +21,9 @@ public:
     CReplayPlatform(const CFlightRecording& recording, CPlatform* shown);
 
     double speed = 1.0;        // in the window: recorded seconds per real second, 1/16 to 16
+    // Headless: the platform whose text screen shows what the flight start prints (the
+    // landscape's progress while a ghost is prepared); null for none.
+    CPlatform* console = nullptr;
     // Called after each page flip of the flight with its number (from 1) and the page shown;
     // returns true when the page drawn next (shown at the next flip) is wanted.
     std::function<bool(uint32_t frame, int page)> onFrame;

@@ -11,6 +11,8 @@
 #include "main/colors.h"
 #include "main/console.h"
 #include "main/flight_recorder.h"
+#include "main/ghost.h"
+#include "main/options.h"
 #include "main/gameloop.h"
 #include "main/globals.h"
 #include "main/highscores.h"
@@ -118,11 +120,17 @@ int RunGame()
         CLRSCR();
         if (exitgame)
             break;
+        // The ghost's way is flown before the flight starts: its flight start is its own.
+        CGhostTrack track;
+        const bool ghost = !editing && gameOptions.ghost && PrepareGhost(track);
         StartFlight();
-        // Every normal flight is recorded, for the hall of fame to keep.
+        if (ghost)
+            AddObject(new CGhost(track));  // behind the players: it moves after them
+        // Every normal flight is recorded, for the hall of fame to keep; with a ghost in
+        // the pictures, only the gliders' state is checked.
         CFlightRecorder recorder;
         if (!editing)
-            recorder.Start();
+            recorder.Start(!ghost);
         GameLoop();
         const bool recorded = !editing && recorder.Stop();
         StopFlight();

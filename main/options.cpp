@@ -65,7 +65,7 @@ struct OptionSpec {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionSpec, 12> OPTIONS{{
+const std::array<OptionSpec, 13> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -89,6 +89,10 @@ const std::array<OptionSpec, 12> OPTIONS{{
              return "a recording or COURSE:N";
          o.replay = v;
          return nullptr;
+     }},
+    {"ghost", nullptr, true, "race against the ghost of the course's best recorded flight",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseBool(v, o.ghost) ? nullptr : "yes or no";
      }},
     {"platform-check", nullptr, false, "show a check screen of the window, keys and joystick instead",
      [](COptions& o, const char* v) -> const char* {

@@ -85,20 +85,24 @@ float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a)))
 
 }  // namespace
 
-void CPlayer::SetOrientation()
+void GliderAxes(float heading, float roll, CMatrix& system, CMatrix& inverse)
 {
     // Heading turn H after bank R about the forward axis; the inverse is built from the
     // transposes, so it is exact.
-    const float al = static_cast<float>((m_nHeading + m_nHeading) * std::numbers::pi / 2560);
-    const float r = m_nRoll;
+    const float al = static_cast<float>((heading + heading) * std::numbers::pi / 2560);
+    const float r = roll;
     const float cr = Cos(r), sr = Sin(r), ca = Cos(al), sa = Sin(al);
     const CMatrix R(CVector(cr, 0, -sr), CVector(0, 1, 0), CVector(sr, 0, cr));
     const CMatrix H(CVector(-ca, -sa, 0), CVector(sa, -ca, 0), CVector(0, 0, 1));
     const CMatrix Rt(CVector(cr, 0, sr), CVector(0, 1, 0), CVector(-sr, 0, cr));
     const CMatrix Ht(CVector(-ca, sa, 0), CVector(-sa, -ca, 0), CVector(0, 0, 1));
-    m_mSystem = H * R;
-    m_mInvSystem = Rt * Ht;
+    system = H * R;
+    inverse = Rt * Ht;
+}
 
+void CPlayer::SetOrientation()
+{
+    GliderAxes(m_nHeading, m_nRoll, m_mSystem, m_mInvSystem);
     light = m_mInvSystem * CVector(0.3f, 0.3f, -0.9f);
 }
 

@@ -75,6 +75,10 @@ public:
     void DrawObject(int page, CObject* pObj);
 };
 
+// Called by SetOrientation and the ghost: a glider's model axes in the world (system) and
+// their inverse for a heading (1/2560 turns) and a bank (radians).
+void GliderAxes(float heading, float roll, CMatrix& system, CMatrix& inverse);
+
 // Called by the flight model: moves vorher toward nachher by tim / delay of the way,
 // reaching it when the step tim is at least delay seconds.
 float tiefpass(float vorher, float nachher, float delay, float tim);

@@ -4,6 +4,8 @@
 #   docs/canyon_preview.png  the preview of the canyon course, gates and start drawn in
 #   docs/canyon_shot.png     the cockpit view before the canyon's first gate
 #   docs/flight_shot.png     a flight over the islands, gates ahead (the README's picture)
+#   docs/flat_flight.gif     the recorded flight of the replay tests, through the small
+#                            test course (the README's animated picture)
 # usage: scripts/make_docs_pictures.sh [path/to/kalven-tool]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -43,4 +45,9 @@ read -r at heading <<<"$(view_of_gate CANYON 1 40 3)"
 
 # Just behind the start of the islands, the bay and the first gates ahead.
 "$tool" shot ISLANDS --at 0,15,12 --heading 0 -o "$docs/flight_shot.png"
+# A flight recorded in the real game, flown again on the course files it was flown on.
+mkdir "$work/game"
+cp "$root"/tests/data/game/* "$work/game/"
+(cd "$work/game" && "$tool" replay "$root/tests/data/recordings/flat_finish.flight" \
+  --gif "$docs/flat_flight.gif" --fps 15 >/dev/null)
 echo "pictures written to $docs"

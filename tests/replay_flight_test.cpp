@@ -220,6 +220,16 @@ TEST_F(ReplayRun, TheToolVerifiesTracesAndPicturesTheFlight)
     DGifCloseFile(gif, &error);
 }
 
+// A flight flown in the real game's window (SDL, its clock at thousands of frames a
+// second) through both gates, kept as its hall-of-fame entry: it verifies here.
+TEST_F(ReplayRun, AFlightOfTheRealGameVerifies)
+{
+    std::string out;
+    EXPECT_EQ(Tool(std::string("replay ") + KALVEN_TEST_DATA "/recordings/flat_finish.flight --verify", out), 0)
+        << out;
+    EXPECT_NE(out.find("player 1 finished in 5.46 s (5.45540571), as recorded"), std::string::npos) << out;
+}
+
 TEST_F(ReplayRun, ARecordingThatStopsEarlySaysWhere)
 {
     FlyFlat();

@@ -7,6 +7,8 @@ namespace {
 constexpr double PIT_HZ = 1193181.667;
 }
 
+uint32_t lastTimerStamp = 0;
+
 void InitializeTimer() {}
 
 void RestoreTimer() {}
@@ -16,6 +18,7 @@ uint32_t ReadTimer()
     const uint32_t stamp = pPlatform ? pPlatform->ReadTimerStamp() : 0u;
     if (pInputTap)
         pInputTap->Stamp(stamp);
+    lastTimerStamp = stamp;
     return stamp;
 }
 

@@ -8,5 +8,7 @@ void InitializeTimer();
 void RestoreTimer();
 // Called by the flight model and the player's constructor: the current stamp.
 uint32_t ReadTimer();
+// The reading ReadTimer returned last: the clock of what moves without reading it (a ghost).
+extern uint32_t lastTimerStamp;
 // Called by the flight model and the race clock: seconds from start to stop, wrap-safe.
 float ElapsedTime(uint32_t start, uint32_t stop);

@@ -1,6 +1,8 @@
 #include "tools/gif.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -25,8 +27,14 @@ CGifWriter::~CGifWriter()
 
 bool CGifWriter::Open(const std::string& path, int fps, int scale)
 {
+    // Opened here rather than by giflib, which would make the file readable by its owner only.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
     int error = 0;
-    m_gif = EGifOpenFileName(path.c_str(), false, &error);
+    m_gif = EGifOpenFileHandle(fd, &error);
+    if (!m_gif)
+        close(fd);
     m_fps = fps;
     m_scale = scale;
     return m_gif != nullptr;
