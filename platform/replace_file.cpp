@@ -126,8 +126,10 @@ bool CReplaceFile::OpenInPlace()
     const int fd = open(m_path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
+    // Not cut short yet: the old contents stay readable (a hall of fame is read again
+    // under the lock after this) until Commit cuts the file to what was written.
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ftruncate(fd, 0) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return false;
     }
@@ -162,7 +164,8 @@ bool CReplaceFile::Commit()
     // After a failed write errno still tells why (a full disk, the file-size limit).
     int err = ferror(m_fp) ? errno : 0;
     bool ok = !err && !ferror(m_fp);
-    if (ok && (fflush(m_fp) != 0 || fsync(fileno(m_fp)) != 0)) {
+    if (ok && (fflush(m_fp) != 0 || (m_tmpPath.empty() && ftruncate(fileno(m_fp), ftello(m_fp)) != 0) ||
+               fsync(fileno(m_fp)) != 0)) {
         ok = false;
         err = errno;
     }

@@ -3,8 +3,9 @@
 // exclusively in the same directory (never through a planted link), which is flushed and
 // renamed over the old one: a crash or a full disk never leaves half a file. Where only
 // the file itself is writable (a shared score file, a read-only game directory), it is
-// rewritten in place. Every save holds the directory's lock from construction to
-// destruction, so two games never interleave their saves.
+// rewritten in place, and cut to its new length only when committed. Every save holds
+// the directory's lock from construction to destruction, so two games never interleave
+// their saves.
 #pragma once
 
 #include <cstdio>

@@ -131,7 +131,7 @@ TEST(ReplaceFile, WritesInPlaceWhereOnlyTheFileIsWritable)
     mkdir(shared.c_str(), 0755);
     const std::string writable = shared + "/W.HI";
     const std::string locked = shared + "/L.HI";
-    std::ofstream(writable) << "old\n";
+    std::ofstream(writable) << "old, and longer than the new\n";
     std::ofstream(locked) << "old\n";
     chmod(writable.c_str(), 0666);
     chmod(locked.c_str(), 0644);

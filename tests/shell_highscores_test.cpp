@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -310,6 +311,27 @@ TEST_F(HallOfFame, SaveMergesWithWhatAnotherGameSavedMeanwhile)
     game.Type("N\rM\r");
     HighScores();
     EXPECT_EQ(Table(), "40.000000\nB\n45.000000\nM\n50.000000\nA\n60.000000\nN\n70.000000\nC\n");
+}
+
+// A shared score file: writable, in a directory that is not. Root writes anywhere, so
+// the save runs as "nobody" then.
+TEST_F(HallOfFame, AWritableFileInAClosedDirectoryKeepsItsEntries)
+{
+    WriteTable("50.000000\nA\n70.000000\nC\n");
+    chmod(File().c_str(), 0666);
+    chmod(dir.c_str(), 0555);
+    Finish(0, 60.0f);
+    p.Type("N\r");
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            HighScores();
+            _exit(p.atKeyWait.empty() ? 0 : 1);  // no failure to tell
+        },
+        ::testing::ExitedWithCode(0), "");
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(Table(), "50.000000\nA\n60.000000\nN\n70.000000\nC\n");
 }
 
 TEST(NameEntry, EditsWithinTwentyFiveCharacters)
