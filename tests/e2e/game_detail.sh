@@ -10,21 +10,13 @@ set -euo pipefail
 start_xvfb
 enter_test_courses
 
-# Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
-
-"$game" --detail 4 >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
+launch --detail 4
 # The title screen with the first course highlighted (its text cell 5, 14 in reverse video).
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course on the title screen"
 
 # The first course with player one on Keyboard 1: into the flight, thrust (/) held for a
 # second, a screenshot at once with both gates ahead.
-keys Return
-wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+start_flight
 key_down slash
 keys F12
 sleep 1
