@@ -320,6 +320,11 @@ TEST_F(HallOfFame, AWritableFileInAClosedDirectoryKeepsItsEntries)
     WriteTable("50.000000\nA\n70.000000\nC\n");
     chmod(File().c_str(), 0666);
     chmod(dir.c_str(), 0555);
+    // Opened again however the test ends (a skipped death test returns at once).
+    struct Reopen {
+        std::string path;
+        ~Reopen() { chmod(path.c_str(), 0755); }
+    } reopen{dir.string()};
     Finish(0, 60.0f);
     p.Type("N\r");
     EXPECT_EXIT(
@@ -330,7 +335,6 @@ TEST_F(HallOfFame, AWritableFileInAClosedDirectoryKeepsItsEntries)
             _exit(p.atKeyWait.empty() ? 0 : 1);  // no failure to tell
         },
         ::testing::ExitedWithCode(0), "");
-    chmod(dir.c_str(), 0755);
     EXPECT_EQ(Table(), "50.000000\nA\n60.000000\nN\n70.000000\nC\n");
 }
 
