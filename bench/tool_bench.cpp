@@ -47,7 +47,7 @@ static void BM_GroundPoints(benchmark::State& state)
 BENCHMARK(BM_GroundPoints)->Unit(benchmark::kMillisecond);
 
 // "kalven-tool gates" for a route of 20 waypoints round the start, each free to move
-// 8 units (as most shipped gates are).
+// N units: 8 as most shipped gates are, 20 the most a waypoint may ask for.
 static void BM_GatesRoute(benchmark::State& state)
 {
     GenerateAlps();
@@ -68,7 +68,7 @@ static void BM_GatesRoute(benchmark::State& state)
         const double a = static_cast<double>(i) * 2 * 3.14159265358979 / 20;
         route[i].x = 130 * std::sin(a);
         route[i].y = -130 + 130 * std::cos(a + 3.14159265358979);
-        route[i].fit = 8;
+        route[i].fit = static_cast<double>(state.range(0));
     }
     for (auto _ : state) {
         double sum = 0;
@@ -80,4 +80,4 @@ static void BM_GatesRoute(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_GatesRoute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GatesRoute)->Arg(8)->Arg(20)->Unit(benchmark::kMillisecond);

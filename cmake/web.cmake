@@ -65,6 +65,7 @@ if(KALVEN_WEB_TESTS)
   endforeach()
   add_executable(kalven-tests ${WEB_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/web/node_umask.cpp)
   target_link_libraries(kalven-tests PRIVATE kalven-core gtest gtest_main)
+  target_precompile_headers(kalven-tests PRIVATE <gtest/gtest.h> <string> <vector>)
   target_compile_options(kalven-tests PRIVATE ${KALVEN_WARNINGS}
     -include ${CMAKE_SOURCE_DIR}/tests/web/no_death_tests.h)
   target_compile_definitions(kalven-tests PRIVATE

@@ -37,7 +37,8 @@ bool IsRegularFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// mkdir -p, each level made private to the player as the XDG directories are.
+}  // namespace
+
 bool MakeDirectories(const std::string& path)
 {
     for (size_t pos = 1; pos <= path.size(); ++pos) {
@@ -52,8 +53,6 @@ bool MakeDirectories(const std::string& path)
     errno = ENOTDIR;
     return false;
 }
-
-}  // namespace
 
 std::string AbsolutePath(const std::string& path)
 {

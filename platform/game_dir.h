@@ -18,6 +18,11 @@ struct CGamePlace {
     std::string data;  // the shipped data behind it, absolute; empty: none
 };
 
+// Called by EnterGameDirectory and by kalven-tool install: mkdir -p, each new level private to
+// the player (0700) as the XDG directories are. False, with errno set, when a level cannot be
+// made or the path ends in something that is no directory.
+bool MakeDirectories(const std::string& path);
+
 // Called by main for names given on the command line: `path` counted from the current
 // directory; an empty or absolute path as it is.
 std::string AbsolutePath(const std::string& path);

@@ -2,6 +2,7 @@
 // heights scaled by the detail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/voxel_fixture.h"
@@ -159,6 +160,34 @@ TEST_P(DetailLandscape, DepthOnlyInFlaggedColumnsAndAsTheOriginal)
             ASSERT_EQ(z, SKY_DEPTH) << "row " << row;
         else
             ASSERT_NEAR(z, original[row], 32) << "row " << row;
+    }
+}
+
+TEST_P(DetailLandscape, ARidgeShowsWithinTheViewDistanceOnly)
+{
+    const int n = GetParam();
+    constexpr uint16_t RIDGE = PackCell(1000, 3, 0);  // palette entry 67, far above the eye
+    const struct {
+        int cellsAhead, viewDistance;
+        bool seen;
+    } cases[] = {
+        {140, 150, true}, {160, 150, false},  // the original distance limit
+        {250, 300, true}, {310, 300, false},  // further as the setting says
+        {390, 400, true},
+    };
+    for (const auto& c : cases) {
+        FillMap(FLAT);
+        // Across the whole map, c.cellsAhead rows of cells ahead of the eye (ray 0 looks
+        // toward smaller y; the map repeats beyond its edges).
+        const int y = (256 - c.cellsAhead + MAP_SIZE) % MAP_SIZE;
+        std::fill(map.begin() + y * MAP_SIZE, map.begin() + (y + 1) * MAP_SIZE, RIDGE);
+        SetDetail(n, c.viewDistance);
+        Draw(n, 0, 133, 133);
+        const int middle = PageWidth() / 2;
+        bool seen = false;
+        for (int row = 0; row < PageHeight(); ++row)
+            seen = seen || Pixel(0, middle, row) == 64 + 3;
+        EXPECT_EQ(seen, c.seen) << c.cellsAhead << " cells ahead, view distance " << c.viewDistance;
     }
 }
 

@@ -1,6 +1,7 @@
 // A flight is made of its clock readings and controls, not of its pictures: the recorded
 // flights (made at the original detail) replayed at a higher detail fly the same way and
 // leave the same times in the hall of fame.
+#include <gif_lib.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -71,19 +72,25 @@ int Tool(const std::string& args, std::string& out)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-using DetailRecording = DetailReplays;
+class DetailRecording : public DetailReplays {
+protected:
+    // A flight on FLAT at detail 2 through both gates, the name "ACE": kept as entry 1.
+    void FlyFlatAtDetailTwo()
+    {
+        gameOptions.detail = 2;
+        platform.QueueScanCode(ENTER);
+        Hold(THRUST_UP, 2, 60);
+        Tap(ESC, 240);
+        platform.QueueText("ACE\r");
+        platform.QueueScanCode(ESC);
+        Run();
+        ASSERT_EQ(Slurp("FLAT.HI").substr(Slurp("FLAT.HI").find('\n') + 1), "ACE\n");
+    }
+};
 
 TEST_F(DetailRecording, VerifiesAtItsOwnDetailWithPagesAndAtAnyOtherWithout)
 {
-    // A flight on FLAT at detail 2 through both gates, the name "ACE": kept as entry 1.
-    gameOptions.detail = 2;
-    platform.QueueScanCode(ENTER);
-    Hold(THRUST_UP, 2, 60);
-    Tap(ESC, 240);
-    platform.QueueText("ACE\r");
-    platform.QueueScanCode(ESC);
-    Run();
-    ASSERT_EQ(Slurp("FLAT.HI").substr(Slurp("FLAT.HI").find('\n') + 1), "ACE\n");
+    ASSERT_NO_FATAL_FAILURE(FlyFlatAtDetailTwo());
 
     std::string out;
     EXPECT_EQ(Tool("replay " + ReplayPath("FLAT", 1) + " --verify", out), 0) << out;
@@ -95,6 +102,36 @@ TEST_F(DetailRecording, VerifiesAtItsOwnDetailWithPagesAndAtAnyOtherWithout)
             << other << "\n" << out;
     }
     EXPECT_EQ(Tool("replay " + ReplayPath("FLAT", 1) + " --verify --detail 3", out), 2) << out;
+}
+
+TEST_F(DetailRecording, GifKeepsTheResolutionTheFlightIsDrawnAt)
+{
+    ASSERT_NO_FATAL_FAILURE(FlyFlatAtDetailTwo());
+    const struct {
+        const char* args;
+        int width, height;
+    } cases[] = {
+        {"", 640, 480},                        // as recorded: the 640 x 400 pages at 4:3
+        {"--detail 1", 320, 240},              // the original pages
+        {"--detail 4 --scale 2", 2560, 1920},  // 1280 x 800 pages, each pixel 2 x 2
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        ASSERT_EQ(Tool("replay " + ReplayPath("FLAT", 1) + " --fps 2 --gif flight.gif " + c.args, out), 0)
+            << c.args << "\n" << out;
+        int error = 0;
+        GifFileType* gif = DGifOpenFileName("flight.gif", &error);
+        ASSERT_NE(gif, nullptr) << c.args;
+        EXPECT_EQ(DGifSlurp(gif), GIF_OK) << c.args;
+        EXPECT_EQ(gif->SWidth, c.width) << c.args;
+        EXPECT_EQ(gif->SHeight, c.height) << c.args;
+        EXPECT_GT(gif->ImageCount, 2) << c.args;
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            EXPECT_EQ(gif->SavedImages[i].ImageDesc.Width, c.width) << c.args << " frame " << i;
+            EXPECT_EQ(gif->SavedImages[i].ImageDesc.Height, c.height) << c.args << " frame " << i;
+        }
+        DGifCloseFile(gif, &error);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The player's window at high detail against the original: objects projected to N times
-// their places, the same depth rules against the landscape, the instruments N times larger.
+// their places, the same depth rules against the landscape, the instruments N times larger,
+// and objects seen as far as the view distance setting reaches.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -194,6 +195,29 @@ TEST_P(DetailWindow, TwoWindowsLeaveTheScaledGapUntouched)
     const int wallRow = (133 + 20) * n;
     EXPECT_TRUE(IsObjectColour(Pixel(3, 158 * n - 1, wallRow)));
     EXPECT_TRUE(IsObjectColour(Pixel(3, 162 * n, wallRow)));
+}
+
+TEST_P(DetailWindow, ObjectsReachAsFarAsTheViewDistance)
+{
+    const int n = GetParam();
+    const struct {
+        int detail, viewDistance;
+        float depth;
+        int seen;
+    } cases[] = {
+        {1, 150, 149, 1}, {1, 150, 151, 0}, {1, 400, 151, 0},  // the original whatever is asked
+        {n, 150, 149, 1}, {n, 150, 151, 0},                    // the default as the original
+        {n, 300, 299, 1}, {n, 300, 301, 0}, {n, 400, 399, 1},  // further as the setting says
+    };
+    for (const auto& c : cases) {
+        SetDetail(c.detail, c.viewDistance);
+        CPlayer* p = AddPlayer();
+        CObject* wall = AddWall(1, -1, c.depth, GROUND_Z + 2, GROUND_Z + 3);
+        int xmin = 0, xmax = 0;
+        EXPECT_EQ(p->ObjectToScreen(wall, xmin, xmax), c.seen)
+            << "detail " << c.detail << ", view distance " << c.viewDistance << ", depth " << c.depth;
+        RemoveAllObject();
+    }
 }
 
 }  // namespace

@@ -148,6 +148,41 @@ TEST_F(ToolPack, TheRecordIsAppendedAfterTheLastWholeOne)
     }
 }
 
+TEST_F(ToolPack, InstallMakesAMissingGameDirectoryOnlyForAPackThatPasses)
+{
+    Pack();
+    fs::create_directory(dir / "shipped");
+    Write("shipped/levels", "SHIPPED\nShipped course\n7\n");
+    struct Case {
+        const char* pack;  // the archive installed
+        int status;
+    };
+    const Case cases[] = {
+        {"nowhere.zip", 1},  // no pack
+        {"junk.zip", 1},     // no zip archive
+        {"course.zip", 0},
+    };
+    Write("junk.zip", "PK no archive");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        fs::remove_all(dir / "home");
+        EXPECT_EQ(Run(std::string("install ") + c.pack + " --dir home/.local/share/kalven --data-dir shipped"),
+                  c.status)
+            << err;
+        if (c.status != 0) {
+            EXPECT_NE(err.find("nothing was changed"), std::string::npos) << err;
+            EXPECT_FALSE(fs::exists(dir / "home")) << "a refused pack makes no directory";
+            continue;
+        }
+        EXPECT_NE(out.find("made the game directory home/.local/share/kalven"), std::string::npos) << out;
+        EXPECT_EQ(Read("home/.local/share/kalven/levels"), "SHIPPED\nShipped course\n7\nCOURSE\nTest course\n12345\n");
+        EXPECT_EQ(Read("home/.local/share/kalven/COURSE.OBJ"), Read("COURSE.OBJ"));
+        // Each new level private to the player, as the game makes its directory.
+        for (const char* level : {"home", "home/.local", "home/.local/share", "home/.local/share/kalven"})
+            EXPECT_EQ(fs::status(dir / level).permissions() & fs::perms::all, fs::perms::owner_all) << level;
+    }
+}
+
 TEST_F(ToolPack, InstallOverAnInstalledGameExtendsTheShippedList)
 {
     Pack();
@@ -332,8 +367,9 @@ TEST_F(ToolPack, HostilePacksAreRefusedWithAClearMessageAndChangeNothing)
 TEST_F(ToolPack, BadArgumentsExitTwo)
 {
     for (const char* c : {"pack", "pack COURSE", "pack COURSE -o", "pack COURSE OTHER -o x.zip", "install",
-                          "install a.zip b.zip", "install a.zip --dir", "install a.zip --dir nowhere",
-                          "install a.zip --data-dir nowhere", "install a.zip --force"}) {
+                          "install a.zip b.zip", "install a.zip --dir", "install a.zip --dir COURSE.TRN",
+                          "install a.zip --dir COURSE.TRN/sub", "install a.zip --data-dir nowhere",
+                          "install a.zip --force"}) {
         EXPECT_EQ(Run(c), 2) << c;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c << ": " << err;
     }

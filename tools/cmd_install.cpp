@@ -1,7 +1,9 @@
 // kalven-tool install: a course pack added to a game directory.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "main/levels.h"
@@ -80,7 +82,11 @@ int RunInstall(const ToolArgs& argsIn)
     if (args.size() != 1)
         return UsageError(NAME, args.empty() ? "missing PACK.zip" : "unexpected argument '" + args[1] + "'");
     const std::string packFile = args[0];
-    if (!IsDirectory(dir))
+    // A player who has not played yet has no game directory: it is made, as the game makes
+    // it, once the pack has passed every check.
+    struct stat dirStat;
+    const bool makeDir = stat(dir.c_str(), &dirStat) != 0 && errno == ENOENT;
+    if (!makeDir && !IsDirectory(dir))
         return UsageError(NAME, "--dir " + dir + " is no directory");
     if (haveData && !IsDirectory(dataDir))
         return UsageError(NAME, "--data-dir " + dataDir + " is no directory");
@@ -139,6 +145,11 @@ int RunInstall(const ToolArgs& argsIn)
             changed.push_back(&f);
     }
 
+    if (makeDir) {
+        if (!MakeDirectories(dir))
+            return Fail("cannot make the game directory " + dir + ": " + strerror(errno));
+        printf("made the game directory %s\n", dir.c_str());
+    }
     // The course's files first, the list last: a course is listed only once it is whole.
     for (const ZipEntry* f : changed)
         if (!WriteWhole(In(dir, f->name), f->data, problem)) {
@@ -164,18 +175,18 @@ int RunInstall(const ToolArgs& argsIn)
 
 const ToolCommand installCommand(
     "install", "install PACK.zip [--dir DIR] [--data-dir DATA] [--replace]",
-    "Adds the course of the pack PACK.zip (made by \"kalven-tool pack\") to the game\n"
-    "directory DIR (default: the current directory): writes its files and puts its record\n"
-    "into DIR's course list \"levels\", in place when a record of the same file name is\n"
-    "there, else at the end. Nothing else is touched. Where DIR has no \"levels\" of its own\n"
-    "(a player's game directory over the shipped data), the shipped list is the one\n"
-    "extended: that of --data-dir DATA, else that of the installed game beside this\n"
-    "program; without either, DIR gets a new list. The pack is checked whole first: its\n"
+    "Adds the course of the pack PACK.zip (made by \"kalven-tool pack\") to the game directory\n"
+    "DIR (default: the current directory; made if missing, as the game makes it): writes its\n"
+    "files and puts its record into DIR's course list \"levels\", in place when a record of the\n"
+    "same file name is there, else at the end. Nothing else is touched. Where DIR has no\n"
+    "\"levels\" of its own (a player's game directory over the shipped data), the shipped list\n"
+    "is the one extended: that of --data-dir DATA, else that of the installed game beside\n"
+    "this program; without either, DIR gets a new list. The pack is checked whole first: its\n"
     "entries (plain file names, no links, sizes within limits), its manifest, its record\n"
-    "(names as the game checks them). A pack that would write over a different course's\n"
-    "files (listed with another title or seed, or not listed) is refused unless --replace\n"
-    "is given; so is a course the game would not list (a list of 20 courses already). On\n"
-    "any refusal nothing is changed.",
+    "(names as the game checks them). A pack that would write over a different course's files\n"
+    "(listed with another title or seed, or not listed) is refused unless --replace is given;\n"
+    "so is a course the game would not list (a list of 20 courses already). On any refusal\n"
+    "nothing is changed, and a missing DIR is not made.",
     RunInstall);
 
 }  // namespace

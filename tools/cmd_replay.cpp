@@ -171,7 +171,8 @@ const ToolCommand replayCommand(
     "            player slot with a glider X Y Z HEADING ROLL GATE CRASHED (GATE the next\n"
     "            gate's number or '-', CRASHED 0 or 1).\n"
     "  --gif     the flight as an animated GIF, N frames per second of race time (default\n"
-    "            25, 1 to 100), each pixel N x N (default 1) in a 4:3 picture.\n"
+    "            25, 1 to 100), each pixel of the page N x N (default 1) in a 4:3 picture:\n"
+    "            320N x 240N, 320DN x 240DN for a flight drawn at detail D.\n"
     "The flight is drawn at the detail and view distance it was recorded at (its pages\n"
     "are then compared), or at those of --detail N and --view-distance D, as the game's\n"
     "options; the flight itself is the same at any detail.",

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr double PIT_HZ = 1193181.667;
-constexpr int ASPECT_HEIGHT = SCREEN_WIDTH * 3 / 4;  // 240: the page's rows stretched to 4:3
 
 }  // namespace
 
@@ -57,8 +56,13 @@ bool CGifWriter::Frame(int page, uint32_t elapsed)
 
 bool CGifWriter::Put(int page)
 {
-    const int w = SCREEN_WIDTH * m_scale, h = ASPECT_HEIGHT * m_scale;
+    const int pw = PageWidth(), ph = PageHeight();
     if (m_frames == 0) {
+        // Every pixel of the page scale x scale, its rows stretched to 4:3 (320 x 240 at
+        // the original detail, 320N x 240N at detail N).
+        m_width = pw * m_scale;
+        m_height = m_width / 4 * 3;
+
         std::array<GifColorType, 256> colours;
         for (int i = 0; i < 256; ++i) {
             const auto& c = vgaPalette[i];
@@ -66,7 +70,7 @@ bool CGifWriter::Put(int page)
                           static_cast<GifByteType>(c[2] << 2 | c[2] >> 4)};
         }
         ColorMapObject* map = GifMakeMapObject(256, colours.data());
-        const bool ok = map && EGifPutScreenDesc(m_gif, w, h, 8, 0, map) == GIF_OK;
+        const bool ok = map && EGifPutScreenDesc(m_gif, m_width, m_height, 8, 0, map) == GIF_OK;
         GifFreeMapObject(map);
         // Loops for ever (the NETSCAPE2.0 application extension).
         const GifByteType loop[] = {1, 0, 0};
@@ -82,9 +86,9 @@ bool CGifWriter::Put(int page)
     GifByteType ext[4];
     const size_t n = EGifGCBToExtension(&gcb, ext);
     if (EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext) != GIF_OK ||
-        EGifPutImageDesc(m_gif, 0, 0, w, h, false, nullptr) != GIF_OK)
+        EGifPutImageDesc(m_gif, 0, 0, m_width, m_height, false, nullptr) != GIF_OK)
         return false;
-    const int pw = PageWidth(), ph = PageHeight();
+    const int w = m_width, h = m_height;
     std::vector<uint8_t> pixels(static_cast<size_t>(pw) * ph);
     ReadPageLinear(page, pixels.data());
     std::vector<GifPixelType> line(w);

@@ -47,6 +47,26 @@ double NeededHeight(const Waypoint& wp, const Candidate& c, const GateGeometry& 
     const double bx = c.x + mid * c1x + g.depth * c.dx, by = c.y + mid * c1y + g.depth * c.dy;
     const double lo = g.left - mid - SPAN_MARGIN, hi = g.right - mid + SPAN_MARGIN;
     const int ns = Steps(lo, hi, 0.2);
+    const double hmid = 0.5 * (g.bottom + g.top);
+    const int nl = Steps(-LEAD, LEAD, 1.0);
+    // A few of the points below first: most candidates of a fit are ruled out by one of
+    // them, long before the whole opening and lead are sampled. Each is one of the samples,
+    // so the height of a candidate that stays in is the same.
+    double probe = -1e30;
+    for (const int k : {0, ns / 2, ns}) {
+        const double s = StepValue(lo, hi, ns, k);
+        probe = std::max(probe, Ground(bx + s * c1x, by + s * c1y));
+    }
+    if (probe - g.bottom + wp.clear > giveUp)
+        return probe - g.bottom + wp.clear;
+    probe = -1e30;
+    for (const int k : {0, nl / 2, nl}) {
+        const double t = StepValue(-LEAD, LEAD, nl, k);
+        probe = std::max(probe, Ground(bx + t * c.dx, by + t * c.dy));
+    }
+    if (probe + LINE_CLEAR - hmid > giveUp)
+        return probe + LINE_CLEAR - hmid;
+
     double span = -1e30;
     for (int k = 0; k <= ns; ++k) {
         const double s = StepValue(lo, hi, ns, k);
@@ -58,8 +78,6 @@ double NeededHeight(const Waypoint& wp, const Candidate& c, const GateGeometry& 
     }
     if (underOpening)
         *underOpening = span;
-    const double hmid = 0.5 * (g.bottom + g.top);
-    const int nl = Steps(-LEAD, LEAD, 1.0);
     double line = -1e30;
     for (int k = 0; k <= nl; ++k) {
         const double t = StepValue(-LEAD, LEAD, nl, k);

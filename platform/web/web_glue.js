@@ -27,9 +27,25 @@ var KalvenWeb = {
       KalvenWeb.hiddenSince = null;
     }
   },
+  frames: 0,            // flight frames made (the flight loop's yields)
   nextRefresh: function () {
     return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
   },
+  // The flight loop's yield after each frame. By default it waits for the next display
+  // refresh. Uncapped it comes back as soon as the browser has run its events: through a
+  // message, since browsers hold chained zero timers back to 4 ms (a cap of its own).
+  // A hidden page makes no frames: its clock stands still, there is nothing to show.
+  nextFrame: function (uncapped) {
+    KalvenWeb.frames = (KalvenWeb.frames + 1) >>> 0;
+    if (!uncapped || KalvenWeb.hiddenSince !== null)
+      return KalvenWeb.nextRefresh();
+    return new Promise(function (resolve) {
+      KalvenWeb.yielded.push(resolve);
+      KalvenWeb.channel.port2.postMessage(null);
+    });
+  },
+  channel: new MessageChannel(),
+  yielded: [],
   present: function (ptr, width, height) {
     var canvas = Module['canvas'];
     if (canvas.width !== width || canvas.height !== height) {
@@ -101,6 +117,7 @@ var KalvenWeb = {
 };
 
 Module['kalven'] = KalvenWeb;
+KalvenWeb.channel.port1.onmessage = function () { KalvenWeb.yielded.shift()(); };
 document.addEventListener('visibilitychange', KalvenWeb.noteVisibility);
 KalvenWeb.noteVisibility();
 (function countRefresh() {

@@ -12,7 +12,7 @@ EM_JS(uint32_t, web_refresh_count, (), { return KalvenWeb.refreshes; });
 EM_JS(void, web_present, (const uint8_t* rgba, int width, int height), {
     KalvenWeb.present(rgba, width, height);
 });
-EM_ASYNC_JS(void, web_wait_refresh, (), { await KalvenWeb.nextRefresh(); });
+EM_ASYNC_JS(void, web_next_frame, (int uncapped), { await KalvenWeb.nextFrame(uncapped); });
 EM_ASYNC_JS(void, web_sync_files, (), { await KalvenWeb.syncFiles(); });
 
 void WebListenToKeys(WebPlatform* platform);  // web_events.cpp
@@ -46,10 +46,7 @@ void WebPlatform::ShowPage(int page)
     // The flight loop's one yield to the browser: by default it waits for the next
     // display refresh, so a flight never spins a core; uncapped it only lets the
     // browser run its events.
-    if (m_uncapped)
-        emscripten_sleep(0);
-    else
-        web_wait_refresh();
+    web_next_frame(m_uncapped ? 1 : 0);
     Refresh(false);
 }
 

@@ -19,16 +19,8 @@ wait_exit 10
 [ "$status" -eq 0 ] || fail "exit status $status after closing in the menu"
 
 # --- Closed in a flight after both gates ------------------------------------------------------
-"$game" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
-keys Return
-wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
-key_down slash
-sleep 1
-key_up slash
-sleep 2.5
+launch
+fly_through_both_gates
 kill -TERM "$game_pid"
 wait_exit 10
 [ "$status" -eq 0 ] || fail "exit status $status after closing in a flight"

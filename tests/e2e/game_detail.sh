@@ -10,21 +10,13 @@ set -euo pipefail
 start_xvfb
 enter_test_courses
 
-# Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
-
-"$game" --detail 4 >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
+launch --detail 4
 # The title screen with the first course highlighted (its text cell 5, 14 in reverse video).
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course on the title screen"
 
 # The first course with player one on Keyboard 1: into the flight, thrust (/) held for a
 # second, a screenshot at once with both gates ahead.
-keys Return
-wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+start_flight
 key_down slash
 keys F12
 sleep 1
@@ -32,11 +24,16 @@ key_up slash
 wait_for 10 test -f kalven-0001.png || fail "F12 saved no screenshot"
 cp kalven-0001.png "$build/e2e-detail-shot.png" 2>/dev/null || true
 
+# The 1280 x 800 page at 4:3. Every screenshot is at least 1280 x 960, so its size alone
+# does not tell the detail: the picture must also hold 1280 columns of its own. Taking
+# every other column and doubling it changes nothing in a page of 640 columns or fewer
+# (detail 1 or 2, each of its pixels two or more columns wide) and changes the edges of
+# the landscape and the gates at detail 4.
 size=$(identify -format '%w x %h' kalven-0001.png)
-case "$size" in
-  "1280 x 800" | "1280 x 960") ;;
-  *) fail "the screenshot is $size, not the 1280 x 800 page (or it at 4:3)" ;;
-esac
+[ "$size" = "1280 x 960" ] || fail "the screenshot is $size, not the 1280 x 800 page at 4:3 (1280 x 960)"
+convert kalven-0001.png -sample '640x960!' -sample '1280x960!' "$work/coarse.png"
+fine=$(compare -metric AE kalven-0001.png "$work/coarse.png" null: 2>&1 || true)
+[ "${fine%%[!0-9]*}" -gt 1000 ] 2>/dev/null || fail "the screenshot is no finer than 640 columns ($fine pixels differ from it halved)"
 [ "$(pixel kalven-0001.png 8 8)" = "$SKY" ] || fail "no sky at the top left of the screenshot"
 # The gates are red and orange (red well above green); the sky, the ground and the
 # instruments are not.

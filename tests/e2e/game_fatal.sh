@@ -12,9 +12,7 @@ enter_test_courses
 rm FLAT.TRN
 message="ERROR: Can not open height-transformation table"
 
-"$game" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
+launch
 keys Return
 wait_for 20 logged "$message" || fail "no fatal message on standard output"
 ! grep -q "Press any key" "$work/out.log" || fail "the prompt went to standard output"

@@ -11,20 +11,9 @@ start_xvfb
 enter_test_courses
 xset r rate 250 30  # the desktop's auto-repeat: after a quarter second, 30 a second
 
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
-
-"$game" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
-keys Return
-wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
-# Keyboard 1's thrust through both gates, then Esc held for a second and a half.
-key_down slash
-sleep 1
-key_up slash
-sleep 2.5
+launch
+# Through both gates, then Esc held for a second and a half.
+fly_through_both_gates
 key_down Escape
 wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
 sleep 1.5

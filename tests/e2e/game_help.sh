@@ -8,8 +8,6 @@ set -euo pipefail
 
 start_xvfb
 enter_test_courses
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
 # not_the_menu: the window no longer shows the menu as first seen.
 not_the_menu() { import -window "$wid" "$work/win.png" && ! compare -metric AE "$work/menu.png" "$work/win.png" null: 2>/dev/null; }
 # help_in_shot FILE: the F12 picture shows the help's title and the game directory line.
@@ -20,10 +18,7 @@ help_in_shot() {
 }
 menu_shown() { window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY"; }
 
-"$game" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
+launch
 wait_for 20 menu_shown || fail "no menu"
 cp "$work/win.png" "$work/menu.png"
 keys F1

@@ -13,14 +13,7 @@ enter_test_courses
 shots="$build/e2e-shots"
 mkdir -p "$shots"
 
-# Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
-
-"$game" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
+launch
 
 # --- The title screen: the first course highlighted in reverse video ----------------------
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course on the title screen"
@@ -40,8 +33,7 @@ keys Return Left
 wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "cursor left did not return to the course list"
 
 # --- A flight: Keyboard 2's thrust (X) for a second, straight through both gates ------------
-keys Return
-wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+start_flight
 key_down x
 sleep 1
 key_up x

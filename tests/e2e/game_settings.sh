@@ -17,10 +17,7 @@ fps = 60
 deadzone = 90
 CFG
 
-"$game" --record "$work/session.rec" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
+launch --record "$work/session.rec"
 wait_for 10 window_size_is 640x480 || fail "scale = 2 was not taken"
 grep -q "kalven.cfg:3: unknown key 'colour'" "$work/err.log" || fail "the unknown key was not reported: $(cat "$work/err.log")"
 grep -q "kalven.cfg:5: deadzone needs" "$work/err.log" || fail "the bad value was not reported: $(cat "$work/err.log")"

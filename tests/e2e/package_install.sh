@@ -70,8 +70,6 @@ game_dir="$work/home/.local/share/kalven"
 logged "Game directory: $game_dir" || fail "the game did not say where its game directory is"
 
 # The title screen lists the installed courses, the first one highlighted.
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course on the title screen"
 
 # A screenshot lands in the game directory; Esc leaves with status 0.

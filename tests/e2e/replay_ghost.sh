@@ -16,15 +16,9 @@ mkdir -p "$shots"
 fly() {
   local thrust=$1
   shift
-  "$game" "$@" >"$work/out.log" 2>"$work/err.log" &
-  game_pid=$!
-  wait_for 60 has_window || fail "no window named Kalven appeared"
-  wid=$(window)
-  keys Return
-  wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
-  key_down slash
-  sleep "$thrust"
-  key_up slash
+  launch "$@"
+  start_flight
+  thrust "$thrust"
   # Four pictures a quarter of a second apart, from a second after the thrust on.
   sleep 0.75
   for shot in 1 2 3 4; do

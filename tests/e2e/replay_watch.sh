@@ -13,19 +13,10 @@ enter_test_courses
 tool="$build/kalven-tool"
 
 # --- A flight: a second of thrust, through both gates, the name "Ace" ------------------------
-"$game" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
-keys Return
-wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
-key_down slash
-sleep 1
-key_up slash
-sleep 2.5
+launch
+fly_through_both_gates
 keys Escape
-wait_for 20 window_pixel_is "$(( (24 * 9 + 4) * 1280 / 720 ))" "$(( (22 * 16 + 8) * 960 / 400 ))" "$GREY" \
-  || fail "no name prompt in the hall of fame"
+wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
 keys shift+a c e Return
 wait_for 10 test -f replays/FLAT-01.flight || fail "the entry's flight was not kept"
 keys Escape 2>/dev/null || true
@@ -40,10 +31,7 @@ recorded=$(sed -n 's/^player 1 finished in .* (\(.*\)), as recorded$/\1/p' "$wor
   || fail "verified time $recorded, the hall of fame holds $(sed -n 1p FLAT.HI)"
 
 # --- Watching it: the flight screen, paused and resumed, then the end by itself --------------
-"$game" --replay FLAT:1 >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window for the replay"
-wid=$(window)
+launch --replay FLAT:1
 wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the replay shows no flight"
 keys space
 sleep 0.3

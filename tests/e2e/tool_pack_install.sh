@@ -31,12 +31,7 @@ enter_test_courses
 "$tool" install "$work/kit.zip" >"$work/tool.log" || fail "install: $(cat "$work/tool.log")"
 [ "$(sed -n 10p levels)" = KIT ] || fail "levels holds: $(cat levels)"
 
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
-"$game" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window named Kalven appeared"
-wid=$(window)
+launch
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no highlighted course in the menu"
 
 # The fourth course of the list: the installed one.

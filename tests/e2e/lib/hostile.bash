@@ -19,8 +19,6 @@ hostile_dir() {
 }
 
 # Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
-cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
-cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
 # The title screen's frame: the double line along its top, in light grey.
 menu_shown() { window_pixel_is 178 15 "$GREY"; }
 # The game ended by itself (a fatal message), with its status in `status`.

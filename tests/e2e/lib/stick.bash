@@ -9,10 +9,7 @@ stick() { printf '%s\n' "$@" >>"$work/stick"; }
 # started and the calibration answered: centre, up/left with the button, down/right.
 start_with_stick() {
   : >"$work/stick"
-  "$game" --virtual-joystick "$1:$work/stick" >"$work/out.log" 2>"$work/err.log" &
-  game_pid=$!
-  wait_for 60 has_window || fail "no window named Kalven appeared"
-  wid=$(window)
+  launch --virtual-joystick "$1:$work/stick"
   keys Right Return Return Left Return
   wait_for 10 logged "release joystick" || fail "no calibration for the joystick"
   wait_for 10 logged "move joystick up / left and press button" || fail "the centre was not taken"

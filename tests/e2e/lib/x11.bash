@@ -111,6 +111,38 @@ enter_test_courses() {
   cd "$work/game"
 }
 
+# Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
+cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
+cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
+
+# launch [OPTION...]: starts the game, its output in out.log and err.log, and waits for its
+# window, whose id goes in `wid`.
+launch() {
+  "$game" "$@" >"$work/out.log" 2>"$work/err.log" &
+  game_pid=$!
+  wait_for 60 has_window || fail "no window named Kalven appeared${*:+ ($*)}"
+  wid=$(window)
+}
+
+# start_flight: Enter in the menu, and the flight screen (its sky) appears.
+start_flight() {
+  keys Return
+  wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+}
+# thrust SECONDS: Keyboard 1's "faster" key held that long.
+thrust() {
+  key_down slash
+  sleep "$1"
+  key_up slash
+}
+# fly_through_both_gates: a flight of the test course's first course, a second of thrust
+# and two and a half of gliding: through both gates to the finish.
+fly_through_both_gates() {
+  start_flight
+  thrust 1
+  sleep 2.5
+}
+
 SKY="#1C416D"   # palette entry 255 = 30, 65, 110 as the display keeps it
 GREY="#AAAAAA"  # text attribute 7's foreground, the background of reverse video
 
