@@ -272,7 +272,20 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
     *this = CFlightRecording{};
     FilePtr fp = OpenRegularFile(path.c_str());
     if (!fp) {
-        error = path + ": cannot read";
+        switch (lastOpenFailure) {
+        case OpenFailure::Missing:
+            error = path + ": no such file";
+            break;
+        case OpenFailure::NotRegular:
+            error = path + ": not a regular file";
+            break;
+        case OpenFailure::TooLarge:
+            error = path + ": larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB, not a recording";
+            break;
+        default:
+            error = path + ": cannot read";
+            break;
+        }
         return false;
     }
     std::vector<uint8_t> bytes;

@@ -22,6 +22,9 @@ namespace {
 constexpr uint8_t ESC = 0x01, SPACE = 0x39, LEFT = 0x4B, RIGHT = 0x4D;
 constexpr double MIN_SPEED = 1.0 / 16, MAX_SPEED = 16;
 constexpr int PAUSED_POLL_MS = 10;
+// In the window, how far (in real seconds) the playback may fall behind the recorded
+// clock before pages are left undrawn to catch up.
+constexpr double MAX_LAG_SECONDS = 0.01;
 
 int CourseIndex(const std::string& name)
 {
@@ -146,25 +149,39 @@ void CReplayPlatform::ViewerKeys()
     }
 }
 
-void CReplayPlatform::Pace()
+void CReplayPlatform::Advance()
+{
+    ViewerKeys();
+    const uint32_t now = m_shown->ReadTimerStamp();
+    if (!m_paceStarted) {
+        m_paceStarted = true;
+        m_realLast = now;
+        m_played = RecordedTime();
+    }
+    if (!m_paused)
+        m_played += ElapsedTime(m_realLast, now) * speed;
+    m_realLast = now;
+}
+
+double CReplayPlatform::RecordedTime() const
 {
     const uint32_t first = m_rec.stamps.empty() ? 0 : m_rec.stamps[0];
-    const double target = ElapsedTime(first, lastStamp);
+    return ElapsedTime(first, lastStamp);
+}
+
+void CReplayPlatform::Pace()
+{
     for (;;) {
-        ViewerKeys();
-        const uint32_t now = m_shown->ReadTimerStamp();
-        if (!m_paceStarted) {
-            m_paceStarted = true;
-            m_realLast = now;
-            m_played = target;
-        }
-        if (!m_paused)
-            m_played += ElapsedTime(m_realLast, now) * speed;
-        m_realLast = now;
-        if (stopped || (!m_paused && m_played >= target))
+        Advance();
+        if (stopped || (!m_paused && m_played >= RecordedTime()))
             return;
         m_shown->Sleep(m_paused ? PAUSED_POLL_MS : 1);
     }
+}
+
+bool CReplayPlatform::Behind() const
+{
+    return m_played - RecordedTime() > MAX_LAG_SECONDS * speed;
 }
 
 void CReplayPlatform::SetGraphicsMode(bool on)
@@ -192,18 +209,28 @@ void CReplayPlatform::ShowPage(int page)
     if (m_check < c.size() && c[m_check].frame == frames)
         Compare(page);
     if (m_shown) {
-        Pace();
-        m_shown->ShowPage(page);
+        // A page the flight did not draw (the window fell behind) is not shown: the one
+        // shown last stays, as the flight catches up without waiting.
+        if (m_pageDrawn) {
+            Pace();
+            m_shown->ShowPage(page);
+        } else {
+            Advance();
+        }
     }
     if ((stopped || ranOut) && !m_escSent) {
         Deliver(ESC);
         Deliver(ESC | 0x80);
         m_escSent = true;
     }
-    bool want = m_shown != nullptr || IsCheck(frames + 1);
+    // In the window every page is drawn while the playback keeps up with the recorded
+    // clock; behind it (a flight recorded faster than this machine draws, or played
+    // faster), only the pages of the checkpoints, until it has caught up.
+    bool want = (m_shown != nullptr && !Behind()) || IsCheck(frames + 1);
     if (onFrame && onFrame(frames, page))
         want = true;
     wantsPages = want;
+    m_pageDrawn = want;
 }
 
 uint8_t CReplayPlatform::WaitScanCode()

@@ -64,7 +64,10 @@ private:
     void RunOut(uint32_t frame);  // the flight wanted more than recorded in this frame
     bool IsCheck(uint32_t frame) const;  // a checkpoint with a page at this frame
     void Compare(int page);
-    void Pace();
+    void Advance();     // the viewer's keys, and the real time since the last look
+    void Pace();        // waits until the recorded clock is due
+    bool Behind() const;  // the playback lags the recorded clock
+    double RecordedTime() const;  // seconds of the recorded clock so far
     void ViewerKeys();
 
     const CFlightRecording& m_rec;
@@ -78,6 +81,7 @@ private:
     bool m_paceStarted = false;
     uint32_t m_realLast = 0;
     double m_played = 0;
+    bool m_pageDrawn = true;  // the page the flight shows next was drawn
 };
 
 // Called before a replay, in the game directory with the course list read: finds the

@@ -102,6 +102,33 @@ TEST_F(RecordingFile, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(Bytes(), before);
 }
 
+// A file that cannot be read at all is refused with its name and why: (how the path is
+// made, the message).
+TEST_F(RecordingFile, AnUnreadableFileIsRefusedSayingWhy)
+{
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string&) {}, "no such file"},
+        {"a directory", [](const std::string& p) { fs::create_directory(p); }, "not a regular file"},
+        {"above 64 MB", [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << "kalven-flight 1\n";
+             fs::resize_file(p, (64u << 20) + 1);
+         }, "larger than 64 MB, not a recording"},
+    };
+    for (const Case& c : cases) {
+        const std::string p = (dir / c.name).string();
+        c.make(p);
+        CFlightRecording r;
+        std::string error;
+        EXPECT_FALSE(r.Read(p, error)) << c.name;
+        EXPECT_EQ(error, p + ": " + c.message) << c.name;
+    }
+}
+
 // A recording spoiled one way or another: (what is done to its bytes, the line named, the message).
 struct Spoiled {
     const char* name;

@@ -135,6 +135,65 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ReplayPlayback,
                       Playback{"PausedAndFaster", true, 1, {SPACE_KEY, -1, -1, SPACE_KEY, RIGHT_KEY, LEFT_KEY, RIGHT_KEY}}),
     [](const ::testing::TestParamInfo<Playback>& info) { return std::string(info.param.name); });
 
+// A window slower than the recorded flight: each page it shows costs more real time than
+// a recorded frame took. The playback keeps to the recorded clock, at any speed, by
+// leaving pages undrawn (never the checkpoints'), and shows only pages that were drawn.
+class SlowWindow : public ScriptedPlatform {
+public:
+    uint32_t showCost = 0;  // clock units each page shown takes
+
+    void ShowPage(int page) override
+    {
+        ScriptedPlatform::ShowPage(page);
+        clock += showCost;
+    }
+};
+
+TEST_F(ReplayRun, ASlowWindowKeepsToTheRecordedClock)
+{
+    FlyFlat();
+    const float recorded = fintime[0];
+    const CFlightRecording r = Load(ReplayPath("FLAT", 1));
+    const double seconds = ElapsedTime(r.stamps.front(), r.stamps.back());
+    ASSERT_GT(seconds, 3.5);
+    struct Case {
+        double speed;
+        uint32_t showCost;  // of a page shown, against the recording's 1/60 s a frame
+    };
+    for (const Case c : {Case{1, 1193182 / 30}, Case{4, 1193182 / 100}, Case{16, 1193182 / 200}}) {
+        SlowWindow window;
+        window.showCost = c.showCost;
+        CReplayPlatform replay(r, &window);
+        replay.speed = c.speed;
+        // Each flip shows its page in the window when the flight drew it, else none.
+        size_t shown = 0, wrong = 0, undrawn = 0;
+        uint32_t firstShown = 0, lastShown = 0;  // the window's clock at the first and last flip
+        replay.onFrame = [&](uint32_t frame, int page) {
+            (frame == 1 ? firstShown : lastShown) = window.clock;
+            const bool drawn = replay.wantsPages;  // still as the frame before left it
+            const size_t now = window.shownPages.size();
+            if (frame > 1 && (drawn ? now != shown + 1 || window.shownPages.back() != (page & 3) : now != shown))
+                ++wrong;
+            undrawn += !drawn;
+            shown = now;
+            return false;
+        };
+        finished[0] = 0;
+        FlyRecording(r, replay);
+        EXPECT_EQ(replay.mismatches, 0u) << "speed " << c.speed << ", first at frame " << replay.firstMismatch;
+        EXPECT_EQ(replay.checksCompared, r.checks.size()) << "speed " << c.speed;
+        EXPECT_EQ(replay.frames, r.frames) << "speed " << c.speed;
+        ASSERT_EQ(finished[0], 1) << "speed " << c.speed;
+        EXPECT_EQ(fintime[0], recorded) << "speed " << c.speed;
+        // Real time from the first flip to the last: the recorded flight's at this speed,
+        // give or take the lag allowed (a hundredth of a second) and two pages shown.
+        const double took = ElapsedTime(firstShown, lastShown);
+        EXPECT_NEAR(took, seconds / c.speed, 0.01 + 2.0 * c.showCost / 1193182) << "speed " << c.speed;
+        EXPECT_EQ(wrong, 0u) << "speed " << c.speed;
+        EXPECT_GT(undrawn, r.frames / 4) << "speed " << c.speed;
+    }
+}
+
 TEST_F(ReplayRun, EscInTheWindowStopsTheReplay)
 {
     FlyFlat();
