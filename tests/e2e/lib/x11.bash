@@ -64,9 +64,11 @@ wait_for() {
 }
 
 # start_xvfb [WxH]: a display of our own (1600 x 1200 unless told); Xvfb picks a free
-# number and tells it.
+# number and tells it. It never resets: by default a server resets when its last client
+# leaves (the xdpyinfo below, a game just ended), and a game connecting meanwhile could
+# keep a window the reset then took away, waiting in its menu on nothing.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_for 10 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
