@@ -4,13 +4,14 @@
 // where the ray enters it, and one lower than the highest of that stretch hidden behind
 // it), but a cell that rises above the column drawn so far is drawn straight away.
 //
-// Every cell's row is worked out and a block of its colour stored at the running top,
-// whether the cell shows or not, and the top moves with a conditional move. About a
-// third of a ray's cells show, in no pattern a branch predictor can follow: a branch on
-// "does it show" went wrong for most of those, and each test waited on the division of
-// the last cell shown. Without it the divisions of successive cells overlap. A block
+// Every cell drawn is divided out and a block of its colour stored at the running top,
+// whether it rises above the column or not, and the top moves with a conditional move.
+// About a third of a ray's cells rise, in no pattern a branch predictor can follow: a
+// branch on it went wrong for most of those, and each test waited on the division of
+// the last cell that rose. Without it the divisions of successive cells overlap. A block
 // stored for a hidden cell lies at and above the top, so the next span, or the sky above
-// the last one, covers it again.
+// the last one, covers it again. (The cells lower than the highest above the eye come in
+// runs and are skipped with a branch, as the original walkers do.)
 #include "voxel/detail_columns.h"
 
 #include <algorithm>
@@ -98,13 +99,13 @@ private:
             cell = map[m_m];
             if (cell >= m_t.eye)
                 break;
-            if (Show(cell, m_v < m_h ? m_v : m_h, true))
+            if (Show(cell, m_v < m_h ? m_v : m_h))
                 return n - left + 1;
             Advance();
             if (--left == 0)
                 return n;
         }
-        if (Show(cell, std::max(m_v - m_vInc, m_h - m_hInc), true))
+        if (Show(cell, std::max(m_v - m_vInc, m_h - m_hInc)))
             return n - left + 1;
         if (--left == 0)
             return n;
@@ -113,25 +114,26 @@ private:
             const int32_t enter = m_v < m_h ? m_v : m_h;
             Advance();
             cell = map[m_m];
-            const bool rises = cell >= highest;
-            highest = rises ? cell : highest;
-            if (Show(cell, enter, rises))
-                return n - left + 1;
+            if (cell >= highest) {
+                highest = cell;
+                if (Show(cell, enter))
+                    return n - left + 1;
+            }
             if (--left == 0)
                 return n;
         }
     }
 
-    // A cell seen at distance dist: drawn from the top of the column up to its row if it
-    // may show (`candidate`) and that row lies higher; its row is trunc(diff x rowScale /
-    // dist) + horizon. Returns true once the column is full.
-    bool Show(uint16_t cell, int32_t dist, bool candidate)
+    // A cell seen at distance dist: drawn from the top of the column up to its row if that
+    // lies higher; its row is trunc(diff x rowScale / dist) + horizon. Returns true once
+    // the column is full.
+    bool Show(uint16_t cell, int32_t dist)
     {
         const int64_t p = (cell - m_t.eye) * m_t.rowScale;
         // In 32 bits where the product fits (all but always): a 64-bit division is slow.
         const int64_t quotient = p == static_cast<int32_t>(p) ? static_cast<int32_t>(p) / dist : p / dist;
         const int64_t row = quotient + m_t.horizon;
-        const int32_t reach = candidate ? (row < m_t.rows ? static_cast<int32_t>(row) : m_t.rows) : 0;
+        const int32_t reach = row < m_t.rows ? static_cast<int32_t>(row) : m_t.rows;
         const int32_t to = Higher(m_top, reach);
         Fill(to, cell & 63, static_cast<int16_t>(static_cast<uint32_t>(dist) >> 6));
         m_top = to;
