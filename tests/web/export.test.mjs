@@ -124,7 +124,14 @@ await run(async keep => {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
   if (download.suggestedFilename() !== 'kalven-files.zip')
     fail('the download is called ' + download.suggestedFilename());
-  const entries = unzip(readFileSync(await download.path()));
+  const zipFile = await download.path();
+  const entries = unzip(readFileSync(zipFile));
+  // A standard unpacker, where there is one, reads it too.
+  if (existsSync('/usr/bin/unzip')) {
+    const test = spawnSync('/usr/bin/unzip', ['-tq', zipFile], { encoding: 'utf8' });
+    if (test.status !== 0)
+      fail(`unzip -t refuses the export: ${test.stdout}${test.stderr}`);
+  }
   const names = [...entries.keys()].sort();
   const wanted = ['FLAT.HI', 'FLAT.OBJ', 'replays/FLAT-01.flight'];
   if (names.join() !== wanted.join())
