@@ -164,12 +164,16 @@ function zip(files) {
   return new Blob([...parts, ...central, new Uint8Array(end.buffer)], {type: 'application/zip'});
 }
 
+// The player's own files: high scores and edited courses of the game directory, and the
+// recorded flights behind the high scores (as replays/COURSE-NN.flight, where the desktop
+// game keeps them), which the desktop's kalven-tool verifies and turns into GIFs.
 const playerFile = name => /\.(HI|OBJ)$/i.test(name);
 
 $('export').addEventListener('click', () => {
-  const files = Module.kalven ? Module.kalven.listFiles().filter(([name]) => playerFile(name)) : [];
+  const files = Module.kalven ? [...Module.kalven.listFiles().filter(([name]) => playerFile(name)),
+                                 ...Module.kalven.listRecordings()] : [];
   if (files.length === 0) {
-    status('There are no high scores or edited courses to export yet.');
+    status('There are no high scores, recorded flights or edited courses to export yet.');
     return;
   }
   const a = document.createElement('a');
@@ -177,7 +181,11 @@ $('export').addEventListener('click', () => {
   a.download = 'kalven-files.zip';
   a.click();
   setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-  status('Exported ' + files.map(([name]) => name).join(', ') + '.');
+  const recordings = files.some(([name]) => name.startsWith('replays/'));
+  status('Exported ' + files.map(([name]) => name).join(', ') + '.' +
+         (recordings ? ' Unpacked in a game directory with the same course files, a recorded ' +
+                       'flight is checked by "kalven-tool replay replays/FILE.flight --verify" ' +
+                       'and made into a GIF by "--gif OUT.gif".' : ''));
 });
 
 // --- Import: a course designer's files into the game directory ------------------------

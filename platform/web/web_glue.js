@@ -107,6 +107,21 @@ var KalvenWeb = {
       return FS.isFile(FS.stat('/game/' + name).mode);
     }).map(function (name) { return [name, FS.readFile('/game/' + name)]; });
   },
+  // The flights behind the hall of fame, kept by the game as replays/COURSE-NN.flight
+  // (COURSE a course file name of "levels", NN an entry, 01 to 15), as
+  // ['replays/NAME', Uint8Array] pairs for the page's export: nothing else of replays/.
+  recordingName: /^[^\/\\\x00-\x1f\x7f]{1,19}-(0[1-9]|1[0-5])\.flight$/,
+  listRecordings: function () {
+    var names;
+    try {
+      names = FS.readdir('/game/replays');
+    } catch (e) {
+      return [];  // no flight kept yet
+    }
+    return names.filter(function (name) {
+      return KalvenWeb.recordingName.test(name) && FS.isFile(FS.lstat('/game/replays/' + name).mode);
+    }).sort().map(function (name) { return ['replays/' + name, FS.readFile('/game/replays/' + name)]; });
+  },
   // The page's import: one file into the game directory, then into the storage.
   writeFile: function (name, bytes) {
     var tmp = '/game/' + name + '.import';

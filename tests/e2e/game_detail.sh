@@ -52,7 +52,6 @@ wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
 time=$(sed -n 1p FLAT.HI)
 awk -v t="$time" 'BEGIN { exit !(t > 1 && t < 5) }' || fail "finish time $time is not plausible"
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "the menu did not come back"
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
 echo "game detail: all checks passed"

@@ -20,7 +20,6 @@ frames_shown() { import -window "$wid" "$work/a.png" && sleep 0.3 && import -win
 wait_for 10 frames_shown || fail "the flight stands still without the controller"
 stick plug
 thrust_through_the_gates
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "game gamepad: all checks passed"

@@ -27,7 +27,6 @@ keys shift+a c e Return
 wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
 [ "$(sed -n 2p FLAT.HI)" = "Ace" ] || fail "FLAT.HI holds: $(cat FLAT.HI)"
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "the menu did not come back"
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
 echo "game held esc: all checks passed"

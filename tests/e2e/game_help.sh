@@ -44,7 +44,6 @@ keys space
 wait_for 10 window_pixel_is 40 20 "$SKY" || fail "the flight did not come back after the help"
 keys Escape
 wait_for 20 menu_shown || fail "no menu after the editing flight"
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status"
 echo "game help: all checks passed"

@@ -13,8 +13,7 @@ start_xvfb
 enter_test_courses
 start_with_stick joystick
 thrust_through_the_gates
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status"
 # The dead zone, read through the window check's J key.
 : >"$work/stick"
@@ -31,6 +30,5 @@ keys j
 wait_for 10 sh -c "[ \$(grep -c '^joystick ' '$work/out.log') -eq 2 ]" || fail "J gave no second reading"
 [ "$(grep '^joystick ' "$work/out.log" | tr '\n' ',')" = "joystick 32768 32768 0,joystick 65535 0 1," ] \
   || fail "readings with a 10 % dead zone: $(grep '^joystick ' "$work/out.log" | tr '\n' ',')"
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 echo "game joystick: all checks passed"

@@ -67,7 +67,6 @@ tail -n 1 FLAT.OBJ | grep -qx EOF || fail "the saved course does not end with EO
 # --- Back in the menu (no hall of fame after editing): Esc leaves with status 0 ------------
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no menu after the editing flight"
 # (The window may be gone before xdotool has sent the key's release.)
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
 echo "game play: all checks passed"

@@ -75,8 +75,7 @@ wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no hig
 # A screenshot lands in the game directory; Esc leaves with status 0.
 keys F12
 wait_for 10 test -f "$game_dir/kalven-0001.png" || fail "F12 wrote no screenshot into the game directory"
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
 written=$(find "$root" "$work/elsewhere" -newer "$work/stamp" | sed -n 1,5p)
 [ -z "$written" ] || fail "the game wrote outside its game directory: $written"

@@ -30,8 +30,7 @@ fly() {
   wait_for 20 window_pixel_is "$(( (24 * 9 + 4) * 1280 / 720 ))" "$(( (22 * 16 + 8) * 960 / 400 ))" "$GREY" \
     || fail "no name prompt in the hall of fame"
   keys shift+g Return
-  keys Escape 2>/dev/null || true
-  wait_exit 10
+  quit_with_escape 10
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 

@@ -19,8 +19,7 @@ keys Escape
 wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
 keys shift+a c e Return
 wait_for 10 test -f replays/FLAT-01.flight || fail "the entry's flight was not kept"
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status after the flight"
 
 # --- The tool confirms the time of the entry -------------------------------------------------

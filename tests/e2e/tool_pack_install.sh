@@ -52,7 +52,6 @@ keys shift+k i t Return
 wait_for 10 test -f KIT.HI || fail "the installed course's hall of fame was not saved"
 [ "$(sed -n 2p KIT.HI)" = "Kit" ] || fail "KIT.HI holds: $(cat KIT.HI)"
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 17)" "$GREY" || fail "the menu did not come back"
-keys Escape 2>/dev/null || true
-wait_exit 10
+quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
 echo "tool pack and install: all checks passed"

@@ -104,6 +104,23 @@ wait_exit() {
   status=0
   wait "$game_pid" || status=$?
   game_pid=""
+  release_keys
+}
+# release_keys: a key whose release found the game's window gone is still down in the
+# server (which never resets), and would repeat into the next game: let go of it.
+release_keys() { xdotool keyup Escape Return 2>/dev/null || true; }
+
+# quit_with_escape SECONDS: Esc until the game ends, its exit status in `status`. Esc
+# goes again every two seconds while the game runs: on a loaded machine a key sent while
+# focus moves can be lost, or land on a screen still ahead of the menu. (The window may be
+# gone before a key's release: xdotool's complaint about that is no failure.)
+quit_with_escape() {
+  local deadline=$((SECONDS + $1))
+  while kill -0 "$game_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    keys Escape 2>/dev/null || true
+    wait_for 2 sh -c "! kill -0 $game_pid 2>/dev/null" || true
+  done
+  wait_exit 1
 }
 
 # A private copy of the small test course directory as the current directory.
@@ -120,6 +137,7 @@ cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
 # launch [OPTION...]: starts the game, its output in out.log and err.log, and waits for its
 # window, whose id goes in `wid`.
 launch() {
+  release_keys
   "$game" "$@" >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
   wait_for 60 has_window || fail "no window named Kalven appeared${*:+ ($*)}"
