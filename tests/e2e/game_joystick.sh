@@ -17,9 +17,7 @@ quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status"
 # The dead zone, read through the window check's J key.
 : >"$work/stick"
-"$game" --platform-check --deadzone 10 --virtual-joystick "joystick:$work/stick" >"$work/out.log" 2>"$work/err.log" &
-game_pid=$!
-wait_for 60 has_window || fail "no window for the dead zone check"
+launch --platform-check --deadzone 10 --virtual-joystick "joystick:$work/stick"
 stick "axis 0 3000" "axis 1 -3000"
 sleep 0.3
 keys j

@@ -123,6 +123,7 @@ grep -qE "^H [0-9]+ 0x[0-9a-f]{8}$" session.rec || fail "recording lacks frame h
 game_pid=$!
 wait_for 60 has_window || fail "no window on the second start"
 wid=$(window)
+wait_for 20 window_shown || fail "the window was not shown on the second start"
 [ "$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')" = "640x480" ] || fail "--scale 2 is not 640x480"
 keys g
 wait_for 10 logged "flight screen" || fail "G did not start the flight screen (second run)"

@@ -142,7 +142,10 @@ launch() {
   game_pid=$!
   wait_for 60 has_window || fail "no window named Kalven appeared${*:+ ($*)}"
   wid=$(window)
+  # Found as soon as it is made, the window takes the focus (and so keys) only once shown.
+  wait_for 20 window_shown || fail "the window was not shown${*:+ ($*)}"
 }
+window_shown() { xwininfo -id "$wid" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # start_flight: Enter in the menu, and the flight screen (its sky) appears.
 start_flight() {
