@@ -57,7 +57,7 @@ const char* TakePath(const char* v, std::string& out)
 
 // One option. A parse function returns null when it took the value, else what the
 // value must be ("a whole number from 1 to 16").
-struct OptionSpec {
+struct OptionRow {
     const char* name;      // "--NAME" on the command line, "NAME =" in the settings file
     const char* arg;       // the value's name in the help ("N"), null for a flag
     bool inSettings;       // may be set in the settings file
@@ -65,7 +65,7 @@ struct OptionSpec {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionSpec, 13> OPTIONS{{
+const std::array<OptionRow, 13> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -128,11 +128,11 @@ const std::array<OptionSpec, 13> OPTIONS{{
      }},
 }};
 
-const OptionSpec* FindOption(const char* name, size_t len)
+const OptionRow* FindOption(const char* name, size_t len)
 {
-    for (const OptionSpec& spec : OPTIONS)
-        if (strlen(spec.name) == len && strncmp(spec.name, name, len) == 0)
-            return &spec;
+    for (const OptionRow& row : OPTIONS)
+        if (strlen(row.name) == len && strncmp(row.name, name, len) == 0)
+            return &row;
     return nullptr;
 }
 
@@ -145,22 +145,22 @@ void PrintHelp()
           "player's hall of fame files, edited courses and settings; every file it lacks is\n"
           "read from the installed courses.\n\n",
           stdout);
-    for (const OptionSpec& spec : OPTIONS) {
+    for (const OptionRow& row : OPTIONS) {
         char left[40];
-        snprintf(left, sizeof left, "--%s%s%s", spec.name, spec.arg ? " " : "", spec.arg ? spec.arg : "");
+        snprintf(left, sizeof left, "--%s%s%s", row.name, row.arg ? " " : "", row.arg ? row.arg : "");
         // An option too wide for the column puts its text on the next line, as GNU tools do.
         if (strlen(left) > 20)
-            printf("  %s\n  %-20s %s\n", left, "", spec.help);
+            printf("  %s\n  %-20s %s\n", left, "", row.help);
         else
-            printf("  %-20s %s\n", left, spec.help);
+            printf("  %-20s %s\n", left, row.help);
     }
     printf("  %-20s %s\n  %-20s %s\n", "--help", "show this and exit", "--version",
            "show the version and exit");
     printf("\nThe settings file %s in the game directory may set the same options as\n"
            "\"name = value\" lines (flags as yes or no):", SETTINGS_FILE);
-    for (const OptionSpec& spec : OPTIONS)
-        if (spec.inSettings)
-            printf(" %s", spec.name);
+    for (const OptionRow& row : OPTIONS)
+        if (row.inSettings)
+            printf(" %s", row.name);
     fputs(".\nOptions on the command line win over the file.\n"
           "\nIn the window: F1 shows the help (in the menu and in an editing flight),\n"
           "Alt+Enter or F11 toggles full screen, F12 saves a screenshot\n"
@@ -197,25 +197,25 @@ int ParseOptions(int argc, char** argv, COptions& options, const char* version)
             return 0;
         }
         const char* eq = strncmp(arg, "--", 2) == 0 ? strchr(arg + 2, '=') : nullptr;
-        const OptionSpec* spec =
+        const OptionRow* row =
             strncmp(arg, "--", 2) == 0 ? FindOption(arg + 2, eq ? eq - arg - 2 : strlen(arg + 2)) : nullptr;
-        if (!spec) {
+        if (!row) {
             fprintf(stderr, "kalven: unknown argument '%s' (try --help)\n", arg);
             return 2;
         }
         const char* value = "1";
-        if (spec->arg) {
+        if (row->arg) {
             value = eq ? eq + 1 : (i + 1 < argc ? argv[++i] : nullptr);
         } else if (eq) {
             value = nullptr;  // a flag takes no value on the command line
         }
-        if (!value && !spec->arg) {
-            fprintf(stderr, "kalven: --%s takes no value\n", spec->name);
+        if (!value && !row->arg) {
+            fprintf(stderr, "kalven: --%s takes no value\n", row->name);
             return 2;
         }
         COptions scratch;  // a missing value gets the message of an empty one
-        if (const char* problem = value ? spec->parse(options, value) : spec->parse(scratch, "")) {
-            fprintf(stderr, "kalven: --%s needs %s\n", spec->name, problem);
+        if (const char* problem = value ? row->parse(options, value) : row->parse(scratch, "")) {
+            fprintf(stderr, "kalven: --%s needs %s\n", row->name, problem);
             return 2;
         }
     }
@@ -258,14 +258,14 @@ int ReadSettings(const char* path, COptions& options)
         *eq = '\0';
         const char* key = Trim(text);
         const char* value = Trim(eq + 1);
-        const OptionSpec* spec = FindOption(key, strlen(key));
-        if (!spec || !spec->inSettings) {
+        const OptionRow* row = FindOption(key, strlen(key));
+        if (!row || !row->inSettings) {
             fprintf(stderr, "%s:%d: unknown key '%s', ignored\n", path, lineNo, key);
             ++reports;
             continue;
         }
         COptions trial = options;  // a bad value leaves the option as it was
-        if (const char* problem = spec->parse(trial, value)) {
+        if (const char* problem = row->parse(trial, value)) {
             fprintf(stderr, "%s:%d: %s needs %s, not '%s'; ignored\n", path, lineNo, key, problem, value);
             ++reports;
             continue;
