@@ -45,7 +45,7 @@ gate=$(convert kalven-0001.png -depth 8 -format %c histogram:info:- \
 # Through both gates: the hall of fame asks for a name and keeps a plausible time.
 sleep 3
 keys Escape
-wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
+wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
 keys shift+a c e Return
 wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
 [ "$(sed -n 2p FLAT.HI)" = "Ace" ] || fail "FLAT.HI holds: $(cat FLAT.HI)"

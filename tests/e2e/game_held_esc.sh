@@ -15,13 +15,13 @@ launch
 # Through both gates, then Esc held for a second and a half.
 fly_through_both_gates
 key_down Escape
-wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
+wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
 sleep 1.5
 key_up Escape
 sleep 0.3
 kill -0 "$game_pid" 2>/dev/null || fail "the held Esc ended the game"
 [ ! -f FLAT.HI ] || fail "the held Esc ended the name entry: $(cat FLAT.HI)"
-window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "the name entry is gone"
+name_prompt_shown || fail "the name entry is gone"
 
 keys shift+a c e Return
 wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"

@@ -43,7 +43,7 @@ keys Escape
 
 # --- The hall of fame: player one finished and types a name --------------------------------
 # The prompt's row shows text in grey; the name is typed into the first table row.
-wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
+wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
 cp "$work/win.png" "$shots/halloffame.png"
 keys shift+a c e Return
 wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"

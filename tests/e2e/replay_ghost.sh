@@ -27,8 +27,7 @@ fly() {
   done
   sleep 1.25
   keys Escape
-  wait_for 20 window_pixel_is "$(( (24 * 9 + 4) * 1280 / 720 ))" "$(( (22 * 16 + 8) * 960 / 400 ))" "$GREY" \
-    || fail "no name prompt in the hall of fame"
+  wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
   keys shift+g Return
   quit_with_escape 10
   [ "$status" -eq 0 ] || fail "exit status $status"

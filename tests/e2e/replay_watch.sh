@@ -16,7 +16,7 @@ tool="$build/kalven-tool"
 launch
 fly_through_both_gates
 keys Escape
-wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt in the hall of fame"
+wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
 keys shift+a c e Return
 wait_for 10 test -f replays/FLAT-01.flight || fail "the entry's flight was not kept"
 quit_with_escape 10

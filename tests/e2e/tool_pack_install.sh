@@ -47,7 +47,7 @@ key_up x
 sleep 3
 keys Escape
 
-wait_for 20 window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY" || fail "no name prompt: the course was not finished"
+wait_for 20 name_prompt_shown || fail "no name prompt: the course was not finished"
 keys shift+k i t Return
 wait_for 10 test -f KIT.HI || fail "the installed course's hall of fame was not saved"
 [ "$(sed -n 2p KIT.HI)" = "Kit" ] || fail "KIT.HI holds: $(cat KIT.HI)"

@@ -33,8 +33,7 @@ thrust_through_the_gates() {
   stick "axis 1 0" "button 0 0"
   sleep 2.5
   keys Escape
-  local y=$(( (22 * 16 + 8) * 960 / 400 )) x=$(( (24 * 9 + 4) * 1280 / 720 ))
-  wait_for 20 window_pixel_is "$x" "$y" "$GREY" || fail "no name prompt: the course was not finished"
+  wait_for 20 name_prompt_shown || fail "no name prompt: the course was not finished"
   keys s t i c k Return
   wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
   [ "$(sed -n 2p FLAT.HI)" = "stick" ] || fail "FLAT.HI holds: $(cat FLAT.HI)"

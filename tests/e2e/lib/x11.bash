@@ -133,6 +133,8 @@ enter_test_courses() {
 # Text cell (column, row) of the 80 x 25 screen in the 1280 x 960 window: its middle.
 cell_x() { echo $(( ($1 * 9 + 4) * 1280 / 720 )); }
 cell_y() { echo $(( ($1 * 16 + 8) * 960 / 400 )); }
+# name_prompt_shown: the hall of fame waits for a name (its input field, cell 24, 22).
+name_prompt_shown() { window_pixel_is "$(cell_x 24)" "$(cell_y 22)" "$GREY"; }
 
 # launch [OPTION...]: starts the game, its output in out.log and err.log, and waits for its
 # window, whose id goes in `wid`.
