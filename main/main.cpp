@@ -4,7 +4,7 @@
 
 #include "main/game.h"
 #include "main/options.h"
-#include "main/watch.h"
+#include "replay/watch.h"
 #include "platform/game_dir.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/selfcheck.h"

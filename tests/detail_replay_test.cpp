@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "main/options.h"
-#include "main/replays.h"
+#include "replay/replays.h"
 #include "tests/game_fixture.h"
 #include "voxel/detail_render.h"
 

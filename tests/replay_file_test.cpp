@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 
 namespace {
 

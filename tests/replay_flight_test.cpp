@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "main/flight_file.h"
-#include "main/flight_replay.h"
+#include "replay/flight_file.h"
+#include "replay/flight_replay.h"
 #include "main/highscores.h"
-#include "main/replays.h"
+#include "replay/replays.h"
 #include "tests/game_fixture.h"
 #include "timer/timer.h"
 

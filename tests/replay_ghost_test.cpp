@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "main/flight_file.h"
-#include "main/ghost.h"
+#include "replay/flight_file.h"
+#include "replay/ghost.h"
 #include "main/options.h"
-#include "main/replays.h"
+#include "replay/replays.h"
 #include "platform/recording.h"
 #include "tests/game_fixture.h"
 

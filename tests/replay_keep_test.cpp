@@ -2,10 +2,10 @@
 // ones below it down a row, the sixteenth falls out, and the new entry gets the flight.
 #include <vector>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 #include "main/highscores.h"
 #include "main/levels.h"
-#include "main/replays.h"
+#include "replay/replays.h"
 #include "tests/game_fixture.h"
 
 namespace game_test {

@@ -1,4 +1,4 @@
-#include "main/flight_packing.h"
+#include "replay/flight_packing.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "main/flight_packing.h"
+#include "replay/flight_packing.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 #include "platform/platform.h"
 
 class CPlayer;

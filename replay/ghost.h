@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 #include "object/world.h"
 
 struct CGhostTrack {

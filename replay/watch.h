@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 
 // True when `what` names a hall-of-fame entry ("MEADOW:1", entries 1 to 15) rather than a
 // file: no file of that name exists and it has that form.

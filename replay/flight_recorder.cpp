@@ -1,4 +1,4 @@
-#include "main/flight_recorder.h"
+#include "replay/flight_recorder.h"
 
 #include <cstring>
 #include <string>

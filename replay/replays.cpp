@@ -1,11 +1,11 @@
-#include "main/replays.h"
+#include "replay/replays.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 #include "platform/platform.h"
 
 std::string ReplayPath(const std::string& course, int entry)

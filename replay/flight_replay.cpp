@@ -1,11 +1,11 @@
-#include "main/flight_replay.h"
+#include "replay/flight_replay.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "handler/jstick.h"
 #include "handler/kbdhandler.h"
-#include "main/flight_recorder.h"
+#include "replay/flight_recorder.h"
 #include "main/game.h"
 #include "main/gameloop.h"
 #include "main/globals.h"

@@ -1,10 +1,10 @@
-#include "main/ghost.h"
+#include "replay/ghost.h"
 
 #include <cstdio>
 
-#include "main/flight_replay.h"
+#include "replay/flight_replay.h"
 #include "main/globals.h"
-#include "main/replays.h"
+#include "replay/replays.h"
 #include "object/brep.h"
 #include "object/player.h"
 #include "platform/platform.h"

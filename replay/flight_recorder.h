@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 #include "platform/input_tap.h"
 
 class CFlightRecorder : public CInputTap {

@@ -1,4 +1,4 @@
-#include "main/watch.h"
+#include "replay/watch.h"
 
 #include <sys/stat.h>
 
@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "main/console.h"
-#include "main/flight_replay.h"
+#include "replay/flight_replay.h"
 #include "main/game.h"
 #include "main/levels.h"
-#include "main/replays.h"
+#include "replay/replays.h"
 #include "platform/files.h"
 
 bool NamesEntry(const std::string& what, std::string& course, int& entry)
