@@ -1,4 +1,4 @@
-#include "tools/png.h"
+#include "image/png.h"
 
 #include <png.h>
 
