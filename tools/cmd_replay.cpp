@@ -88,6 +88,8 @@ bool Report(const CFlightRecording& r, const CReplayPlatform& replay)
         ok = false;
         printf("%u frames flown, %u recorded\n", replay.frames, r.frames);
     }
+    if (const uint32_t step = r.MedianClockStep())
+        printf("median clock step %u (%.0f frames a second)\n", step, 1193181.667 / step);
     printf("%s\n", ok ? "the recording verifies" : "the recording does not verify");
     return ok;
 }
