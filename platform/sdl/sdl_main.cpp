@@ -54,7 +54,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    SdlPlatform platform(gameOptions);
+    CSdlSettings window;
+    window.fullscreen = gameOptions.fullscreen;
+    window.scale = gameOptions.scale;
+    window.recordPath = gameOptions.recordPath;
+    window.fps = gameOptions.fps;
+    window.deadZone = gameOptions.deadZone;
+    window.virtualJoystick = gameOptions.virtualJoystick;
+    SdlPlatform platform(window);
     if (!platform.Ok())
         return 1;
     pPlatform = &platform;
