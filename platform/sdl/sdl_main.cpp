@@ -4,6 +4,7 @@
 
 #include "main/game.h"
 #include "main/options.h"
+#include "replay/recordings.h"
 #include "replay/watch.h"
 #include "platform/game_dir.h"
 #include "platform/sdl/sdl_platform.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     if (!platform.Ok())
         return 1;
     pPlatform = &platform;
+    const CRecordingsInstalled recordings;
     const int result = gameOptions.platformCheck   ? RunPlatformCheck()
                        : !gameOptions.replay.empty() ? WatchReplay(recording)
                                                      : RunGame();
