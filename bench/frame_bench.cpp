@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "handler/kbdhandler.h"
+#include "platform/null_platform.h"
 #include "replay/flight_recorder.h"
 #include "main/game.h"
 #include "main/globals.h"
@@ -57,7 +58,7 @@ static void Frame(benchmark::State& state, bool recorded)
     StopFlight();
     pHandler[1] = nullptr;
     consoleSilent = false;
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
 }
 static void BM_Frame(benchmark::State& state)
 {
