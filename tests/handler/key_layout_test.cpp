@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gen_util.h"
+#include "tests/gen/gen_util.h"
 #include "handler/key_layout.h"
 #include "handler/key_names.h"
 #include "main/key_settings.h"

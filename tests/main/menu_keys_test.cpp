@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "fake_text_platform.h"
-#include "gen_util.h"
+#include "tests/main/fake_text_platform.h"
+#include "tests/gen/gen_util.h"
 #include "handler/kbdhandler.h"
 #include "handler/key_layout.h"
 #include "main/globals.h"
