@@ -126,7 +126,6 @@ void ShowControls()
     }
     if (!(keys == CurrentKeyLayouts())) {
         SetKeyLayouts(keys);
-        gameOptions.keys = keys;
         std::string error;
         if (!SaveKeySettings(SETTINGS_FILE, keys, error)) {
             Message("Cannot save " + std::string(SETTINGS_FILE) + ": " + error +
