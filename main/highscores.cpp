@@ -8,9 +8,9 @@
 #include <string>
 
 #include "main/console.h"
+#include "main/flight_hooks.h"
 #include "main/globals.h"
 #include "main/levels.h"
-#include "replay/replays.h"
 #include "main/save_failure.h"
 #include "platform/platform.h"
 #include "platform/files.h"
@@ -255,7 +255,7 @@ void HighScores(const CFlightRecording* flight)
     if (!SaveTable(fname.c_str(), add, count, from, error))
         ReportSaveFailure(fname.c_str(), error);
     else
-        KeepReplays(playlevelname, from, flight);
+        pFlightHooks->TableWritten(playlevelname, from, flight);
 }
 
 void ShowHallOfFame(const char* course)
