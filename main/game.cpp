@@ -113,6 +113,7 @@ int RunGame()
     InitializeGame();
     pHandler[0] = keyhandler;
     pHandler[1] = nullptr;
+    SetKeyLayouts(gameOptions.keys);
     for (;;) {
         exitgame = 0;
         menu();

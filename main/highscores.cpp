@@ -12,6 +12,7 @@
 #include "main/globals.h"
 #include "main/levels.h"
 #include "main/save_failure.h"
+#include "platform/platform.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
@@ -255,4 +256,27 @@ void HighScores(const CFlightRecording* flight)
         ReportSaveFailure(fname.c_str(), error);
     else
         pFlightHooks->TableWritten(playlevelname, from, flight);
+}
+
+void ShowHallOfFame(const char* course)
+{
+    if (!pPlatform || !course)
+        return;
+    const auto cells = pPlatform->text;
+    const int x = pPlatform->cursorX, y = pPlatform->cursorY;
+    const int start = pPlatform->cursorStart, end = pPlatform->cursorEnd;
+    const int oldx = curx, oldy = cury, oldattr = attr;
+    Table table;
+    table.Read((std::string(course) + ".HI").c_str());
+    table.Show();
+    GOTOXY(35, 23);
+    PRINT("Press any key");
+    GOTOXY(1, 1);
+    WaitKey();
+    pPlatform->text = cells;
+    pPlatform->SetCursorShape(start, end);
+    pPlatform->SetCursorPos(x, y);
+    curx = oldx;
+    cury = oldy;
+    attr = oldattr;
 }

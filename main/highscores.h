@@ -21,3 +21,6 @@ void HighScores(const CFlightRecording* flight = nullptr);
 // Called by HighScores: lets the player type a name of up to 25 characters into b (26
 // bytes) at the 1-based screen position (x, y); Enter, line feed or Esc ends it.
 void inputstring(char* b, int x, int y);
+// Called by the menu on H: the course's table as the hall of fame shows it after a flight,
+// "Press any key", then the text screen exactly as it was.
+void ShowHallOfFame(const char* course);
