@@ -4,7 +4,7 @@
 // time the same work.
 #pragma once
 
-#include "main/flight_recorder.h"
+#include "replay/flight_recorder.h"
 #include "platform/scripted/scripted_platform.h"
 
 class CPlayer;
