@@ -93,6 +93,9 @@ CReplayVerdict JudgeReplay(const CFlightRecording& r, const CReplayPlatform& rep
         Add(out, ", %u differ: the first at frame %u (its %s)\n", replay.mismatches, replay.firstMismatch,
             replay.pageMismatch ? "page" : "gliders");
         v.firstMismatch = replay.firstMismatch;
+        // The checkpoint names the frame where the flight first went another way: the
+        // reason, before any time that differs because of it.
+        v.reason.clear();
         differs(from);
     } else {
         out += replay.checksCompared == r.checks.size() ? ", all match\n" : "\n";
