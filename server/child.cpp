@@ -25,6 +25,17 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN 1
+#endif
+#endif
+#ifndef UNDER_ASAN
+#define UNDER_ASAN 0
+#endif
+
 namespace {
 
 // The result file; the parent reads it only once the child has ended.
@@ -154,7 +165,8 @@ int ChildMain(int argc, char** argv)
     const std::string result = argv[argc - 1];
     // The limits, set by the child itself before it reads anything: the parent is threaded.
     Limit(RLIMIT_CPU, EnvNumber("KALVEN_CHILD_CPU", 30));
-    Limit(RLIMIT_AS, EnvNumber("KALVEN_CHILD_MB", 768) << 20);
+    if (!UNDER_ASAN)  // AddressSanitizer maps terabytes it never uses
+        Limit(RLIMIT_AS, EnvNumber("KALVEN_CHILD_MB", 768) << 20);
     Limit(RLIMIT_FSIZE, 64 << 20);
     Limit(RLIMIT_CORE, 0);
     if (chdir(dir.c_str()) != 0)
