@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "main/flight_recorder.h"
+#include "replay/flight_recorder.h"
 #include "main/levels.h"
 #include "online/sha256.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 
 struct CCourseVersion {
     std::string text;  // "course NAME SEED\n" and a "file NAME SIZE 0xHASH\n" line for each file

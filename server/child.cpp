@@ -12,14 +12,14 @@
 #include <fstream>
 #include <thread>
 
-#include "main/flight_replay.h"
+#include "replay/flight_replay.h"
 #include "object/world.h"
 #include "online/course_version.h"
 #include "online/sha256.h"
 #include "platform/files.h"
 #include "tools/course.h"
 #include "tools/gif.h"
-#include "tools/png.h"
+#include "image/png.h"
 #include "tools/topview.h"
 #include "tools/verify.h"
 

@@ -7,8 +7,8 @@
 
 #include "main/levels.h"
 #include "main/options.h"
-#include "main/replays.h"
-#include "main/watch.h"
+#include "replay/replays.h"
+#include "replay/watch.h"
 #include "online/account.h"
 #include "online/client.h"
 #include "online/course_version.h"

@@ -1,10 +1,8 @@
 #include "tools/verify.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
-#include "main/flight_replay.h"
+#include "replay/flight_replay.h"
 #include "main/game.h"
 #include "main/globals.h"
 #include "main/levels.h"
@@ -111,6 +109,8 @@ CReplayVerdict JudgeReplay(const CFlightRecording& r, const CReplayPlatform& rep
         Add(out, "%u frames flown, %u recorded\n", replay.frames, r.frames);
     if (out.size() != from)
         differs(from);
+    if (const uint32_t step = r.MedianClockStep())
+        Add(out, "median clock step %u (%.0f frames a second)\n", step, PIT_HZ / step);
     v.ok = v.reason.empty();
     out += v.ok ? "the recording verifies\n" : "the recording does not verify\n";
     return v;
@@ -129,12 +129,6 @@ bool EntryTime(const CFlightRecording& r, int& slot, float& time)
 
 double MedianFrameRate(const CFlightRecording& r)
 {
-    if (r.stamps.size() < 2)
-        return 0;
-    std::vector<uint32_t> steps(r.stamps.size() - 1);
-    for (size_t i = 1; i < r.stamps.size(); ++i)
-        steps[i - 1] = r.stamps[i] - r.stamps[i - 1];  // wraps as the clock does
-    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
-    const uint32_t median = steps[steps.size() / 2];
-    return median ? PIT_HZ / median : 0;
+    const uint32_t step = r.MedianClockStep();
+    return step ? PIT_HZ / step : 0;
 }

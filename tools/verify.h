@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 
 class CReplayPlatform;
 
@@ -31,6 +31,6 @@ CReplayVerdict JudgeReplay(const CFlightRecording& r, const CReplayPlatform& rep
 // finish); false when nobody finished.
 bool EntryTime(const CFlightRecording& r, int& slot, float& time);
 
-// The frame rate the flight was flown at: the clock's median step between readings, in
-// frames per second; 0 for a recording of fewer than two readings.
+// The frame rate the flight was flown at, from its median clock step, in frames per
+// second; 0 for a flight of fewer than two frames.
 double MedianFrameRate(const CFlightRecording& r);

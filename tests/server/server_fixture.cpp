@@ -13,7 +13,8 @@
 
 #include "main/game.h"
 #include "main/globals.h"
-#include "main/replays.h"
+#include "replay/recordings.h"
+#include "replay/replays.h"
 #include "object/world.h"
 #include "platform/scripted/scripted_platform.h"
 
@@ -33,6 +34,7 @@ std::string Flown(const fs::path& dir, const std::string& course, uint32_t thrus
     fs::remove_all("replays");
     fs::remove(course + ".HI");
     ScriptedPlatform platform;
+    CRecordingsInstalled recordings;
     platform.clockStep = TICK;
     pPlatform = &platform;
     hasinitialized = 0;
@@ -52,6 +54,7 @@ std::string Flown(const fs::path& dir, const std::string& course, uint32_t thrus
     RunGame();
     testing::internal::GetCapturedStdout();
     pPlatform = nullptr;
+
     const std::string bytes = Slurp(ReplayPath(course, 1));
     fs::current_path(old);
     return bytes;

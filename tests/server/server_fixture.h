@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 #include "online/client.h"
 
 namespace server_test {
