@@ -19,7 +19,8 @@ target_link_options(kalven PRIVATE
 set_target_properties(kalven PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_GLUE};${WEB_DATA}")
 
 # The page beside the program, and the course guide it links to.
-set(WEB_PAGE_FILES index.html page.js page.css)
+file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js)
+set(WEB_PAGE_FILES index.html page.css ${WEB_MODULES})
 set(WEB_PAGE_OUTPUTS "")
 foreach(f ${WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
