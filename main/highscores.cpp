@@ -8,10 +8,11 @@
 #include <string>
 
 #include "main/console.h"
+#include "main/flight_hooks.h"
 #include "main/globals.h"
 #include "main/levels.h"
-#include "replay/replays.h"
 #include "main/save_failure.h"
+#include "platform/platform.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
@@ -254,5 +255,28 @@ void HighScores(const CFlightRecording* flight)
     if (!SaveTable(fname.c_str(), add, count, from, error))
         ReportSaveFailure(fname.c_str(), error);
     else
-        KeepReplays(playlevelname, from, flight);
+        pFlightHooks->TableWritten(playlevelname, from, flight);
+}
+
+void ShowHallOfFame(const char* course)
+{
+    if (!pPlatform || !course)
+        return;
+    const auto cells = pPlatform->text;
+    const int x = pPlatform->cursorX, y = pPlatform->cursorY;
+    const int start = pPlatform->cursorStart, end = pPlatform->cursorEnd;
+    const int oldx = curx, oldy = cury, oldattr = attr;
+    Table table;
+    table.Read((std::string(course) + ".HI").c_str());
+    table.Show();
+    GOTOXY(35, 23);
+    PRINT("Press any key");
+    GOTOXY(1, 1);
+    WaitKey();
+    pPlatform->text = cells;
+    pPlatform->SetCursorShape(start, end);
+    pPlatform->SetCursorPos(x, y);
+    curx = oldx;
+    cury = oldy;
+    attr = oldattr;
 }

@@ -5,16 +5,11 @@
 #include <array>
 #include <string>
 
+#include "main/highscores.h"
+
 struct CFlightRecording;
 
-constexpr int HALL_OF_FAME_ENTRIES = 15;
 inline constexpr const char* REPLAYS_DIR = "replays";
-
-// A row of the new table that holds a new entry: the time of player slot `slot`.
-constexpr int NewRow(int slot)
-{
-    return -1 - slot;
-}
 
 // The recording of entry `entry` (1-based) of the course's table.
 std::string ReplayPath(const std::string& course, int entry);

@@ -44,10 +44,11 @@ bool IsOneCharacter(const char* key)
 }
 
 // Keys the game never uses stay the page's and the browser's: Tab moves the focus, F5
-// reloads, F11 and F12 are the page's (full screen, screenshot).
+// reloads, F11 and F12 are the page's (full screen, screenshot). The game has F1 and F2.
 bool PageKey(int hid)
 {
-    return hid == HID_TAB || (hid > HID_F1 && hid <= HID_F10) || hid == HID_F11 || hid == HID_F12;
+    constexpr int HID_F3 = HID_F1 + 2;
+    return hid == HID_TAB || (hid >= HID_F3 && hid <= HID_F10) || hid == HID_F11 || hid == HID_F12;
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user)

@@ -1,0 +1,32 @@
+#include "replay/recordings.h"
+
+#include "main/options.h"
+#include "object/world.h"
+#include "replay/replays.h"
+
+void CRecordings::BeforeFlight()
+{
+    // The ghost's way is flown before the flight starts: its flight start is its own.
+    m_recorder.reset();
+    m_ghost = gameOptions.ghost && PrepareGhost(m_track);
+}
+
+void CRecordings::FlightStarted()
+{
+    if (m_ghost)
+        AddObject(new CGhost(m_track));  // behind the players: it moves after them
+    // With a ghost in the pictures, only the gliders' state is checked.
+    m_recorder.emplace();
+    m_recorder->Start(!m_ghost);
+}
+
+const CFlightRecording* CRecordings::FlightEnded()
+{
+    return m_recorder && m_recorder->Stop() ? &m_recorder->Recording() : nullptr;
+}
+
+void CRecordings::TableWritten(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
+                               const CFlightRecording* flight)
+{
+    KeepReplays(course, from, flight);
+}
