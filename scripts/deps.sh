@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs: "deps.sh play" for playing, "deps.sh web"
-# for the browser build, "deps.sh package" for building its Debian package, "deps.sh
-# server" for the online hall of fame's server alone, "deps.sh test" for building and
-# running every test (the browser build's and the server's included). Without root it
-# prints the apt-get line and stops.
+# for the browser build, "deps.sh bench" for the wasm frame benchmark, "deps.sh package"
+# for building its Debian package, "deps.sh server" for the online hall of fame's server
+# alone, "deps.sh test" for building and running every test (the browser build's and the
+# server's included). Without root it prints the apt-get line and stops.
 set -euo pipefail
 
 # The online hall of fame: its HTTP and JSON libraries (the tool and the game talk to it),
@@ -16,6 +16,11 @@ if [ "${1:-play}" = "server" ]; then
 fi
 if [ "${1:-play}" = "web" ]; then
   packages=(g++ cmake make unifont "${web[@]}")
+fi
+if [ "${1:-play}" = "bench" ]; then
+  # The wasm frame beside the desktop's (scripts/web.sh bench): both builds, the benchmark
+  # library, and a browser when one is wanted (the web tests' driver runs it).
+  packages+=("${web[@]}" libbenchmark-dev)
 fi
 if [ "${1:-play}" = "package" ] || [ "${1:-play}" = "test" ]; then
   # dpkg-shlibdeps finds the package's dependencies; it needs file.
