@@ -192,3 +192,11 @@ ink_map() {
 }
 # ink_of TEXT: the ink map row TEXT gives from column 0, blanks as '.', others as '#'.
 ink_of() { printf '%s' "$1" | sed 's/[^ ]/#/g; s/ /./g'; }
+# text_at ROW COLUMN TEXT: a fresh picture of the window ($work/text.png) shows ink where
+# TEXT has letters on text row ROW from column COLUMN (both from 1), blanks where it has
+# blanks (wait_for it instead of sleeping until the text should be there).
+text_at() {
+  [ -n "${wid:-}" ] || wid=$(window)
+  [ -n "$wid" ] && import -window "$wid" "$work/text.png" 2>/dev/null &&
+    ink_map "$work/text.png" | sed -n "${1}p" | cut -c"$2-$(($2 + ${#3} - 1))" | grep -qx "$(ink_of "$3")"
+}
