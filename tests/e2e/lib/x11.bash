@@ -106,6 +106,9 @@ wait_exit() {
   game_pid=""
   release_keys
 }
+# wm_close: the window's close button, as a window manager tells the game of it (the
+# game's window event, not the SIGTERM of a session's end).
+wm_close() { python3 "$source_dir/tests/e2e/lib/wm_close.py" "$wid"; }
 # release_keys: a key whose release found the game's window gone is still down in the
 # server (which never resets), and would repeat into the next game: let go of it.
 release_keys() { xdotool keyup Escape Return 2>/dev/null || true; }
