@@ -97,8 +97,9 @@ void WebPlatform::ReleaseAll()
             HandleKey(hid, false, false, "");
 }
 
-void WebPlatform::Idle()
+void WebPlatform::Idle(PadUse use)
 {
+    PollPad(use);
     Refresh(false);
     emscripten_sleep(IDLE_SLEEP_MS);
     m_lastYield = emscripten_get_now();
@@ -112,7 +113,8 @@ int WebPlatform::WaitKey(bool character)
         const int v = character ? m_keys.PopChar() : m_keys.PopScanCode();
         if (v >= 0)
             return v;
-        Idle();
+        // Name entry shows the cursor; the calibration's yes/no question does not.
+        Idle(!character ? PadUse::MENU : cursorStart <= cursorEnd ? PadUse::NAME : PadUse::ANSWER);
     }
 }
 
@@ -128,6 +130,7 @@ int WebPlatform::WaitChar()
 
 int WebPlatform::PollScanCode()
 {
+    PollPad(PadUse::PLAY);
     const int code = quitRequested ? ESC_MAKE : m_keys.PopScanCode();
     Refresh(false);
     return code;
@@ -147,6 +150,7 @@ void WebPlatform::Sleep(int milliseconds)
         const double left = end - emscripten_get_now();
         if (quitRequested || left <= 0)
             return;
+        PollPad(PadUse::PLAY);
         Refresh(false);
         emscripten_sleep(left < IDLE_SLEEP_MS ? static_cast<unsigned>(left) + 1 : IDLE_SLEEP_MS);
     }

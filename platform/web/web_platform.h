@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/key_buffer.h"
+#include "platform/pad_keys.h"
 #include "platform/platform.h"
 #include "platform/screen_image.h"
 
@@ -48,7 +49,10 @@ private:
     void Present(int width, int height, const std::function<void()>& draw);
     // web_events.cpp: the waits.
     int WaitKey(bool character);
-    void Idle();  // refreshes, then lets the browser run for a moment
+    void Idle(PadUse use);  // refreshes, then lets the browser run for a moment
+    // web_pad.cpp: the pads' buttons as keys, for what the game waits for (a flight's
+    // handler installed: PLAY whatever use says).
+    void PollPad(PadUse use);
 
     bool m_uncapped = false;
     bool m_graphics = false;
@@ -64,4 +68,7 @@ private:
     KeyByteFn m_keyFn = nullptr;
     CKeyBuffer m_keys;
     std::array<bool, 256> m_held{};
+    CPadKeys m_pad;
+    int m_padMask = 0;               // the pads' controls held, one bit per PadControl
+    std::vector<PadKey> m_padKeys;
 };

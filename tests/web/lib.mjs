@@ -66,8 +66,8 @@ export async function startGame(options = {}) {
     await context.addInitScript(options.init);
   if (options.gamepad) {
     await context.addInitScript(() => {
-      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
-                    axes: [0, 0], buttons: [{ pressed: false, value: 0 }] };
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
       window.testPad = pad;
       navigator.getGamepads = () => [pad.connected ? pad : null];
     });
@@ -150,6 +150,16 @@ export async function startGame(options = {}) {
       window.testPad.buttons[0] = { pressed, value: pressed ? 1 : 0 };
       window.testPad.connected = connected;
     }, [axes, pressed, connected]),
+    // The pad's buttons of the standard layout (A 0, B 1, X 2, Y 3, Back 8, Start 9, d-pad
+    // up 12, down 13, left 14, right 15): held and let go after ms, with as long a pause after.
+    async tapPad(button, ms = 120) {
+      for (const pressed of [true, false]) {
+        await page.evaluate(([button, pressed]) => {
+          window.testPad.buttons[button] = { pressed, value: pressed ? 1 : 0 };
+        }, [button, pressed]);
+        await page.waitForTimeout(ms);
+      }
+    },
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),
