@@ -82,6 +82,13 @@ public:
     // loop then keeps the race clocks running but draws nothing.
     bool wantsPages = true;
 
+    // --- Help ---------------------------------------------------------------------
+    // Called by the help screen: the lines that name the keys of what surrounds the game
+    // (a browser page's), in place of the desktop window's lines and its game directory.
+    // Null: the window's. Default: null.
+    using HelpLines = std::array<const char*, 3>;
+    virtual const HelpLines* SurroundingHelp() const { return nullptr; }
+
     // --- Fatal errors -------------------------------------------------------------
     // Called by FatalExit once the message is on standard output and on the text screen,
     // just before the program exits: keeps it in sight until the player has seen it (the

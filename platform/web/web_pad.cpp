@@ -8,9 +8,10 @@ namespace {
 
 // The controls held on any connected pad, one bit per PadControl. The d-pad and Back and
 // Start are read on pads of the standard layout; a stick direction counts beyond half its
-// travel and, once held, until it is back within 30 %.
+// travel and, once held, until it is back within 30 %. Bit 30: a pad is connected.
 EM_JS(int, web_pad_controls, (int held), {
     const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    const PRESENT = 1 << 30;
     let mask = 0;
     for (const p of pads) {
         if (!p || !p.connected)
@@ -26,14 +27,17 @@ EM_JS(int, web_pad_controls, (int held), {
     }
     if (mask !== 0 && KalvenWeb.inputUsed)
         KalvenWeb.inputUsed('pad');
-    return mask;
+    return mask | (pads.some(p => p && p.connected) ? PRESENT : 0);
 });
 
 }  // namespace
 
 void WebPlatform::PollPad(PadUse use)
 {
-    m_padMask = web_pad_controls(m_padMask);
+    constexpr int PRESENT = 1 << 30;
+    const int read = web_pad_controls(m_padMask);
+    m_padPresent = (read & PRESENT) != 0;
+    m_padMask = read & ~PRESENT;
     PadState state{};
     for (int i = 0; i < PAD_CONTROLS; ++i)
         state[i] = ((m_padMask >> i) & 1) != 0;

@@ -35,6 +35,7 @@ public:
     void KeepAlive() override;
     bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) override;
     void FileWritten(const char* path) override;
+    const HelpLines* SurroundingHelp() const override;
 
     // Called by the page's key events (web_events.cpp): a key by its usage id; text is the
     // character it typed (UTF-8), empty if none. Returns whether the game takes the key.
@@ -49,7 +50,7 @@ private:
     void Present(int width, int height, const std::function<void()>& draw);
     // web_events.cpp: the waits.
     int WaitKey(bool character);
-    void Idle(PadUse use);  // refreshes, then lets the browser run for a moment
+    int MsToNextBlink() const;  // how long a wait for a key may sleep: the text screen stays as it is
     // web_pad.cpp: the pads' buttons as keys, for what the game waits for (a flight's
     // handler installed: PLAY whatever use says).
     void PollPad(PadUse use);
@@ -70,5 +71,6 @@ private:
     std::array<bool, 256> m_held{};
     CPadKeys m_pad;
     int m_padMask = 0;               // the pads' controls held, one bit per PadControl
+    bool m_padPresent = false;       // a pad was connected at the last look
     std::vector<PadKey> m_padKeys;
 };
