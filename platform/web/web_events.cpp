@@ -74,8 +74,11 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user)
 
 }  // namespace
 
+void WebListenToTouch(WebPlatform* platform);  // web_touch.cpp
+
 void WebListenToKeys(WebPlatform* platform)
 {
+    WebListenToTouch(platform);
     // The game's keys come from its canvas only: with the focus anywhere else on the page
     // every key is the page's.
     const char* target = "#canvas";
@@ -119,6 +122,7 @@ int WebPlatform::WaitKey(bool character)
 {
     // Name entry shows the cursor; the calibration's yes/no question does not.
     const PadUse use = !character ? PadUse::MENU : cursorStart <= cursorEnd ? PadUse::NAME : PadUse::ANSWER;
+    TellInputMode(use);
     for (;;) {
         if (quitRequested)
             return character ? 13 : ESC_MAKE;
@@ -157,6 +161,7 @@ void WebPlatform::SetKeyInterrupt(KeyByteFn fn)
     // The flight's handler never sees the menu's keys, the menus never see the flight's.
     m_keys.Clear();
     m_keyFn = fn;
+    TellInputMode(fn ? PadUse::PLAY : PadUse::MENU);
 }
 
 void WebPlatform::Sleep(int milliseconds)

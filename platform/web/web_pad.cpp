@@ -25,8 +25,8 @@ EM_JS(int, web_pad_controls, (int held), {
                     button(0), button(1), button(2), button(3), button(8), button(9)];
         on.forEach((v, bit) => { if (v) mask |= 1 << bit; });
     }
-    if (mask !== 0 && KalvenWeb.inputUsed)
-        KalvenWeb.inputUsed('pad');
+    if (mask !== 0 && Module['onPadUsed'])
+        Module['onPadUsed']();
     return mask | (pads.some(p => p && p.connected) ? PRESENT : 0);
 });
 

@@ -42,6 +42,8 @@ public:
     bool HandleKey(int hid, bool pressed, bool repeat, const char* text);
     // Called when the page loses the focus: every held key is released.
     void ReleaseAll();
+    // Called by the page's text input (web_touch.cpp): characters typed outside a flight.
+    void HandleText(const char* text);
 
 private:
     // web_platform.cpp: the canvas.
@@ -54,6 +56,8 @@ private:
     // web_pad.cpp: the pads' buttons as keys, for what the game waits for (a flight's
     // handler installed: PLAY whatever use says).
     void PollPad(PadUse use);
+    // web_touch.cpp: tells the page what the game waits for, when that changes.
+    void TellInputMode(PadUse use);
 
     bool m_uncapped = false;
     bool m_graphics = false;
@@ -72,5 +76,6 @@ private:
     CPadKeys m_pad;
     int m_padMask = 0;               // the pads' controls held, one bit per PadControl
     bool m_padPresent = false;       // a pad was connected at the last look
+    PadUse m_inputMode = PadUse::MENU;  // as the page was last told
     std::vector<PadKey> m_padKeys;
 };

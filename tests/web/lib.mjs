@@ -64,7 +64,10 @@ export async function startGame(options = {}) {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-  const context = await browser.newContext({ viewport: options.viewport || { width: 1024, height: 900 }});
+  // options.touch: a phone (touch screen, mobile viewport), by default 390 x 844.
+  const context = await browser.newContext({ viewport: options.viewport || (options.touch ? { width: 390, height: 844 }
+                                                                              : { width: 1024, height: 900 }),
+                                             hasTouch: !!options.touch, isMobile: !!options.touch });
   if (options.init)
     await context.addInitScript(options.init);
   if (options.gamepad) {
