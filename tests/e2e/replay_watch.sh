@@ -2,7 +2,8 @@
 # A finished flight is kept beside its hall-of-fame entry and can be watched: after a flight
 # through both gates of a small course, kalven --replay FLAT:1 shows it in the window (Space
 # pauses it, the picture then stands still), every checkpoint as recorded, and ends by
-# itself with status 0; the tool verifies the entry's time from the same recording.
+# itself with status 0; the tool verifies the entry's time from the same recording. The
+# session recording of the same game (--record) is refused by --replay, saying what it is.
 set -euo pipefail
 
 # shellcheck source=lib/x11.bash
@@ -13,7 +14,7 @@ enter_test_courses
 tool="$build/kalven-tool"
 
 # --- A flight: a second of thrust, through both gates, the name "Ace" ------------------------
-launch
+launch --record "$work/session.rec"
 fly_through_both_gates
 keys Escape
 wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
@@ -54,4 +55,11 @@ status=0
 "$game" --replay FLAT:2 >"$work/out.log" 2>"$work/err.log" || status=$?
 [ "$status" -eq 1 ] || fail "a missing entry gave status $status"
 grep -q "entry 2 of FLAT's hall of fame has no recording" "$work/err.log" || fail "$(cat "$work/err.log")"
+
+# --- The session the flight's game wrote (--record) is no flight to watch, and says so -------
+status=0
+"$game" --replay "$work/session.rec" >"$work/out.log" 2>"$work/err.log" || status=$?
+[ "$status" -eq 1 ] || fail "watching a session recording gave status $status"
+grep -q "a session recording (kalven --record), which only the tests play back" "$work/err.log" \
+  || fail "$(cat "$work/err.log")"
 echo "replay watch: all checks passed"
