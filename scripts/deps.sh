@@ -35,8 +35,9 @@ if [ "${1:-play}" = "test" ]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils)
   # The server's tests read its database with the sqlite3 shell.
   packages+=(sqlite3)
-  # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
-  packages+=(clang libclang-rt-14-dev)
+  # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes;
+  # clang-tidy's checks of the game's sources (scripts/tidy.sh).
+  packages+=(clang libclang-rt-14-dev clang-tidy)
 fi
 
 missing=()
