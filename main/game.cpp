@@ -16,6 +16,7 @@
 #include "main/gameloop.h"
 #include "main/globals.h"
 #include "main/highscores.h"
+#include "main/replays.h"
 #include "main/levels.h"
 #include "main/menu.h"
 #include "main/options.h"
@@ -112,6 +113,7 @@ int RunGame()
 {
     cursoroff();
     InitializeGame();
+    FinishInterruptedSaves();  // a save of the hall of fame that was cut short
     pHandler[0] = keyhandler;
     pHandler[1] = nullptr;
     for (;;) {

@@ -34,6 +34,7 @@ bool PrepareReplay(const std::string& what, CFlightRecording& recording, std::st
     int entry = 0;
     const bool isEntry = NamesEntry(what, course, entry);
     if (isEntry) {
+        FinishInterruptedSaves();  // the entry's recording as its table says
         path = ReplayPath(course, entry);
         struct stat st {};
         if (stat(path.c_str(), &st) != 0) {

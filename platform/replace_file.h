@@ -11,10 +11,36 @@
 #include <cstdio>
 #include <string>
 
+// How long a save waits for another game's save in the same directory before it gives
+// up (and keeps the old file). Tests shorten it.
+extern int lockWaitMilliseconds;
+// Called once when a save finds the lock taken and starts to wait (tests: null).
+extern void (*lockWaitHook)();
+
+// A directory's lock, held from construction to destruction. Where the directory cannot
+// be locked at all (it cannot be opened, the file system has no locks) nobody can hold
+// it and the holder goes on without; only a lock another holder keeps is waited for.
+class CDirectoryLock {
+public:
+    explicit CDirectoryLock(const std::string& dir);
+    ~CDirectoryLock();
+    CDirectoryLock(const CDirectoryLock&) = delete;
+    CDirectoryLock& operator=(const CDirectoryLock&) = delete;
+
+    // Another holder kept it for all of lockWaitMilliseconds.
+    bool Busy() const { return m_busy; }
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+    bool m_busy = false;
+};
+
 class CReplaceFile {
 public:
     // Takes the lock, removes this name's temporary files left by a killed save and opens
-    // the new file; Ok() is false if that failed (the old file stays, Error() says why).
+    // the new file; Ok() is false if that failed (the old file stays, Error() says why),
+    // also when another game kept the lock for all of lockWaitMilliseconds.
     explicit CReplaceFile(const std::string& path);
     // Removes the temporary file unless Commit succeeded; releases the lock.
     ~CReplaceFile();
@@ -37,5 +63,5 @@ private:
     std::string m_tmpPath;  // empty when written in place
     std::string m_error;
     FILE* m_fp = nullptr;
-    int m_lockFd = -1;
+    CDirectoryLock m_lock;
 };
