@@ -493,3 +493,25 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
         return fail("data: more than the readings the header counts");
     return true;
 }
+
+uint32_t CFlightRecording::MedianClockStep() const
+{
+    size_t gliders = 0;
+    for (const CSlotControl& c : controls)
+        gliders += c.kind != CSlotControl::NOBODY;
+    if (gliders == 0 || frames < 2)
+        return 0;
+    // Frame F's last reading is the n-th of its moves, after the n of the gliders' making.
+    std::vector<uint32_t> steps;
+    steps.reserve(frames);
+    for (size_t f = 1; f < frames; ++f) {
+        const size_t last = gliders * (f + 1) + gliders - 1;
+        if (last >= stamps.size())
+            break;
+        steps.push_back(stamps[last] - stamps[last - gliders]);
+    }
+    if (steps.empty())
+        return 0;
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2), steps.end());
+    return steps[steps.size() / 2];
+}

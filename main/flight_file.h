@@ -63,6 +63,11 @@ struct CFlightRecording {
     std::vector<KeyByte> keyBytes;
     std::vector<JoystickReading> joystick;
 
+    // The frame rate class of the flight: the median distance between the last clock
+    // readings of consecutive page flips (one per glider when made, then one per glider a
+    // frame). 0 for a flight of fewer than two frames.
+    uint32_t MedianClockStep() const;
+
     // Writes the recording atomically (temporary file, renamed over path). False on any
     // failure (why in *error, if given), the old file (if any) then intact.
     bool Write(const std::string& path, std::string* error = nullptr) const;

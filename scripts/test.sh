@@ -7,10 +7,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
 "$root/scripts/build.sh" -DKALVEN_TESTS=ON -DKALVEN_BENCH=ON -DKALVEN_SDL=ON
-# The browser build for the web tests, and the driver of their headless Chromium.
+# The browser build for the web tests, and the driver of their headless Chromium. The driver
+# is pinned: 1.61.1 is the last release that runs on Debian 12's node 18 (and it runs on newer).
 "$root/scripts/web.sh" -DKALVEN_WEB_TESTS=ON
-if [ ! -d "$root/build-web/npm/node_modules/playwright-core" ]; then
-  npm install --prefix "$root/build-web/npm" --no-audit --no-fund --silent playwright-core@1.66
+driver=1.61.1
+driver_json="$root/build-web/npm/node_modules/playwright-core/package.json"
+if ! grep -q "\"version\": \"$driver\"" "$driver_json" 2>/dev/null; then
+  npm install --prefix "$root/build-web/npm" --no-audit --no-fund --silent --save-exact "playwright-core@$driver"
 fi
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -212,4 +212,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
             "line too long"}),
     [](const ::testing::TestParamInfo<Spoiled>& info) { return std::string(info.param.name); });
 
+// The frame rate class: the median step between the last readings of consecutive frames,
+// whatever the number of gliders and a wrap of the clock.
+TEST(RecordingRate, MedianClockStepOfTheFrames)
+{
+    struct Case {
+        const char* what;
+        int gliders;
+        uint32_t frames;
+        std::vector<uint32_t> stamps;
+        uint32_t step;
+    };
+    const Case cases[] = {
+        {"one glider", 1, 4, {0, 10, 20, 35, 45}, 10},
+        {"one glider, a long pause", 1, 4, {0, 10, 20, 30, 100000}, 10},
+        {"two gliders, the step from each frame's last", 2, 3, {0, 1, 100, 102, 240, 242, 380, 382}, 140},
+        {"across a wrap of the clock", 1, 3, {4294967290u, 4294967295u, 4, 13}, 9},
+        {"a single frame", 1, 1, {0, 10}, 0},
+        {"fewer readings than the frames need", 1, 5, {0, 10, 30}, 20},
+    };
+    for (const Case& c : cases) {
+        CFlightRecording r;
+        r.controls[0].kind = CSlotControl::KEYBOARD1;
+        if (c.gliders == 2)
+            r.controls[1].kind = CSlotControl::JOYSTICK;
+        r.frames = c.frames;
+        r.stamps = c.stamps;
+        EXPECT_EQ(r.MedianClockStep(), c.step) << c.what;
+    }
+}
+
 }  // namespace

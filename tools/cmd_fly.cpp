@@ -15,6 +15,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "tools/course.h"
 #include "tools/png.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 #include "tools/topview.h"
 #include "vga/vga.h"
@@ -102,6 +103,9 @@ int RunFly(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string stepArg = "0.0166666667", maxArg = "300", pilotArg = "careful", track, problem, course;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     int players = 1;
     TakeOption(args, "--step", stepArg);
     TakeOption(args, "--max-seconds", maxArg);
@@ -128,6 +132,10 @@ int RunFly(const ToolArgs& argsIn)
         explicit Installed(CPlatform* p) { pPlatform = p; }
         ~Installed() { pPlatform = nullptr; }
     } installed(&clock);
+    if (!EnterCoursePlace(place, {&track}, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
     CourseInfo info;
     if (!LoadCourse(course, info))
         return 1;
@@ -206,7 +214,8 @@ int RunFly(const ToolArgs& argsIn)
 }
 
 const ToolCommand flyCommand(
-    "fly", "fly COURSE [--players 1|2] [--pilot careful|racing] [--track FILE.png] [--step S] [--max-seconds N]",
+    "fly", "fly COURSE [--players 1|2] [--pilot careful|racing] [--track FILE.png] [--step S] [--max-seconds N]"
+    " [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: flies COURSE headless as a flight does (the real flight model and\n"
     "gate test, every window drawn every frame) with an autopilot steering each glider\n"
     "through its next gate: the careful pilot (the default) cruises at 30 units a second and\n"

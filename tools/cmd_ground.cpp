@@ -7,6 +7,7 @@
 #include "tools/course.h"
 #include "tools/ground.h"
 #include "tools/textfile.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 
 namespace {
@@ -51,6 +52,9 @@ int RunGround(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string pointsFile, problem;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     const bool haveFile = TakeOption(args, "--points", pointsFile);
     for (const std::string& a : args) {
         if (a == "--points")
@@ -74,6 +78,10 @@ int RunGround(const ToolArgs& argsIn)
     if (points.empty())
         return UsageError(NAME, haveFile ? "no point in " + pointsFile : "missing X,Y (or --points FILE)");
 
+    if (!EnterCoursePlace(place, {}, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
     CourseInfo info;
     if (!FindCourse(args[0], info) || !GenerateCourse(info))
         return 1;
@@ -90,7 +98,7 @@ int RunGround(const ToolArgs& argsIn)
 }
 
 const ToolCommand groundCommand(
-    "ground", "ground COURSE X,Y... [--points FILE]",
+    "ground", "ground COURSE X,Y... [--points FILE] [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: generates COURSE's landscape as a flight start does and prints,\n"
     "for each point X,Y (world units; negative and beyond 512 allowed, the landscape\n"
     "repeats), one line\n"

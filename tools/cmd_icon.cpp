@@ -10,6 +10,7 @@
 #include "tools/canvas.h"
 #include "tools/course.h"
 #include "tools/png.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 
 namespace {
@@ -102,6 +103,9 @@ int RunIcon(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string out, sizeArg = "64", problem, course;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     const bool haveOut = TakeOption(args, "-o", out);
     TakeOption(args, "--size", sizeArg);
     if (!TakeCourseName(args, {"-o", "--size"}, course, problem))
@@ -112,6 +116,10 @@ int RunIcon(const ToolArgs& argsIn)
     if (!ParseLong(sizeArg, size) || size < 16 || size > 512)
         return UsageError(NAME, "--size '" + sizeArg + "' outside 16 to 512");
 
+    if (!EnterCoursePlace(place, {&out}, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
     CourseInfo info;
     if (!LoadCourse(course, info))
         return 1;
@@ -126,7 +134,7 @@ int RunIcon(const ToolArgs& argsIn)
 }
 
 const ToolCommand iconCommand(
-    "icon", "icon COURSE -o FILE.png [--size N]",
+    "icon", "icon COURSE -o FILE.png [--size N] [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: a square picture of COURSE, N x N pixels (16 to 512, default\n"
     "64), for an icon: the landscape around the start and the gates in its colours, each\n"
     "pixel the mean of the ground it covers, the route from the start through the gates\n"

@@ -5,6 +5,7 @@
 #include "tools/args.h"
 #include "tools/course.h"
 #include "tools/png.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 #include "tools/topview.h"
 
@@ -16,6 +17,9 @@ int RunPreview(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string out, scaleArg = "2", problem, course;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     const bool haveOut = TakeOption(args, "-o", out);
     TakeOption(args, "--scale", scaleArg);
     if (!TakeCourseName(args, {"-o", "--scale"}, course, problem))
@@ -26,6 +30,10 @@ int RunPreview(const ToolArgs& argsIn)
     if (!ParseLong(scaleArg, scale) || scale < 1 || scale > 4)
         return UsageError(NAME, "--scale '" + scaleArg + "' outside 1 to 4");
 
+    if (!EnterCoursePlace(place, {&out}, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
     CourseInfo info;
     if (!LoadCourse(course, info))
         return 1;
@@ -38,7 +46,7 @@ int RunPreview(const ToolArgs& argsIn)
 }
 
 const ToolCommand previewCommand(
-    "preview", "preview COURSE -o FILE.png [--scale N]",
+    "preview", "preview COURSE -o FILE.png [--scale N] [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: a top view of COURSE's landscape in its colours, world X to the\n"
     "right and Y downward from -256 to 256 (the whole landscape once, the start point 0,0\n"
     "in the middle, heading 0 pointing up), N pixels per unit (1 to 4, default 2). On it:\n"

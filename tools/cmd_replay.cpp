@@ -10,9 +10,11 @@
 #include "main/levels.h"
 #include "main/options.h"
 #include "object/player.h"
+#include "platform/files.h"
 #include "platform/output.h"
 #include "tools/args.h"
 #include "tools/gif.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 
 namespace {
@@ -86,6 +88,8 @@ bool Report(const CFlightRecording& r, const CReplayPlatform& replay)
         ok = false;
         printf("%u frames flown, %u recorded\n", replay.frames, r.frames);
     }
+    if (const uint32_t step = r.MedianClockStep())
+        printf("median clock step %u (%.0f frames a second)\n", step, 1193181.667 / step);
     printf("%s\n", ok ? "the recording verifies" : "the recording does not verify");
     return ok;
 }
@@ -93,14 +97,16 @@ bool Report(const CFlightRecording& r, const CReplayPlatform& replay)
 int RunReplay(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
-    std::string gifPath, fpsArg = "25", scaleArg = "1";
+    std::string gifPath, fpsArg = "25", scaleArg = "1", problem;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     const bool haveGif = TakeOption(args, "--gif", gifPath);
     TakeOption(args, "--fps", fpsArg);
     TakeOption(args, "--scale", scaleArg);
     const bool verify = TakeFlag(args, "--verify");
     const bool trace = TakeFlag(args, "--trace");
     int detail = 0, viewDistance = 0;  // 0: as recorded
-    std::string problem;
     if (!ParseDetail(args, detail, viewDistance, problem))
         return UsageError(NAME, problem);
     if (args.size() != 1 || args[0].starts_with("-"))
@@ -113,15 +119,22 @@ int RunReplay(const ToolArgs& argsIn)
     if (!ParseLong(scaleArg, scale) || scale < 1 || scale > 8)
         return UsageError(NAME, "--scale '" + scaleArg + "' outside 1 to 8");
 
+    std::string file = args[0];
+    if (!EnterCoursePlace(place, {&file, &gifPath}, problem)) {
+        fprintf(stderr, "kalven-tool replay: %s\n", problem.c_str());
+        return 1;
+    }
     CFlightRecording rec;
     std::string error;
-    if (!rec.Read(args[0], error)) {
+    if (!rec.Read(file, error)) {
         fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     ReadLevels("levels");
     if (!CheckRecordedCourse(rec, error)) {
         fprintf(stderr, "%s: %s\n", args[0].c_str(), error.c_str());
+        if (!OpenDataFile("levels"))
+            fprintf(stderr, "no course list \"levels\" here: name the game's data directory with --data-dir DIR\n");
         return 1;
     }
     // The pictures at the recording's detail, so that its page hashes can be compared,
@@ -161,10 +174,11 @@ int RunReplay(const ToolArgs& argsIn)
 }
 
 const ToolCommand replayCommand(
-    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N] [--detail N] [--view-distance D]",
-    "In the data directory the recording was flown in (the same course files): flies the\n"
-    "flight recording FILE again headless, exactly as recorded. A recording made on other\n"
-    "course files is refused, naming the file that differs.\n"
+    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N] [--detail N] [--view-distance D]"
+    " [--game-dir DIR] [--data-dir DIR]",
+    "On the course files the recording was flown on: flies the flight recording FILE again\n"
+    "headless, exactly as recorded. A recording made on other course files is refused,\n"
+    "naming the file that differs.\n"
     "  --verify  prints each finished player's time and the checkpoints compared; exit\n"
     "            status 0 only when everything matches the recording.\n"
     "  --trace   one line per frame: the frame number, the clock reading, then for each\n"

@@ -10,6 +10,7 @@
 #include "tools/args.h"
 #include "tools/course.h"
 #include "tools/png.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 #include "vga/vga.h"
 #include "voxel/detail_render.h"
@@ -24,6 +25,9 @@ int RunShot(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string at, headingArg, rollArg = "0", out, problem, course;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     int players = 1, detail = 1, viewDistance = VIEW_DISTANCE;
     const bool haveAt = TakeOption(args, "--at", at);
     const bool haveHeading = TakeOption(args, "--heading", headingArg);
@@ -49,6 +53,10 @@ int RunShot(const ToolArgs& argsIn)
     if (!ParseFloat(rollArg, roll) || !(std::fabs(roll) <= MAX_ROLL))
         return UsageError(NAME, "--roll '" + rollArg + "' outside -0.2618 to 0.2618 (radians)");
 
+    if (!EnterCoursePlace(place, {&out}, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
     CourseInfo info;
     if (!LoadCourse(course, info))
         return 1;
@@ -88,7 +96,8 @@ int RunShot(const ToolArgs& argsIn)
 
 const ToolCommand shotCommand(
     "shot",
-    "shot COURSE --at X,Y,Z --heading H [--roll R] [--players 1|2] [--detail N] [--view-distance D] -o FILE.png",
+    "shot COURSE --at X,Y,Z --heading H [--roll R] [--players 1|2] [--detail N] [--view-distance D] -o FILE.png"
+    " [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: loads COURSE as a flight start does and writes the player's window\n"
     "at X,Y,Z (world units) with heading H (angle units, 0 to 2560; 0 flies toward -Y, 640\n"
     "toward +X) and bank R (radians, up to 0.2618 either way) exactly as the flight draws it:\n"

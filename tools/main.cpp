@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "tools/place.h"
 #include "tools/tool.h"
 
 namespace {
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
             printf("usage: kalven-tool %s\n\n%s\n", it->second->usage, it->second->help);
+            if (strstr(it->second->usage, "[--game-dir DIR]"))
+                printf("%s\n", PLACE_HELP);
             return 0;
         }
     }
