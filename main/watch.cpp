@@ -61,9 +61,12 @@ int WatchReplay(const CFlightRecording& recording)
     FlyRecording(recording, replay);
     DestroyGame();
     cursoron();
-    if (replay.mismatches > 0)
-        printf("Replay: the flight differs from the recording from frame %u on\n", replay.firstMismatch);
-    else if (replay.stopped)
+    const std::string verdict = ReplayVerdict(recording, replay);
+    if (!verdict.empty()) {
+        printf("Replay: the recording does not verify: %s\n", verdict.c_str());
+        return 1;
+    }
+    if (replay.stopped)
         printf("Replay: stopped at frame %u of %u, %u checkpoints as recorded\n", replay.frames, recording.frames,
                replay.checksCompared);
     else

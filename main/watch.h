@@ -15,6 +15,6 @@ bool NamesEntry(const std::string& what, std::string& course, int& entry);
 bool PrepareReplay(const std::string& what, CFlightRecording& recording, std::string& problem);
 
 // Called by main with the window open: flies the recording in it, paced by the recorded
-// clock, and reports on standard output whether every checkpoint matched. Returns the exit
-// status (0, also when the viewer stopped it).
+// clock, and reports on standard output what --verify would. Returns the exit status: 0
+// when it verifies (or matched as far as the viewer let it run), 1 when it does not.
 int WatchReplay(const CFlightRecording& recording);

@@ -11,6 +11,7 @@
 #include "main/flight_replay.h"
 #include "main/highscores.h"
 #include "main/replays.h"
+#include "main/watch.h"
 #include "tests/game_fixture.h"
 #include "timer/timer.h"
 
@@ -300,6 +301,58 @@ TEST_F(ReplayRun, ARecordingThatStopsEarlySaysWhere)
     EXPECT_EQ(Tool("replay short.flight --verify", out), 1);
     EXPECT_NE(out.find("the recording stops at frame 100 of 239, before the flight ended"), std::string::npos) << out;
 }
+
+
+// A recording that does not verify is named as such by watching and by every mode of the
+// tool, which then exits non-zero.
+struct Untrue {
+    const char* name;
+    void (*edit)(CFlightRecording& r);
+    const char* said;  // what the verdict says, after "does not verify: "
+};
+
+class UntrueRecording : public ReplayRun, public ::testing::WithParamInterface<Untrue> {};
+
+TEST_P(UntrueRecording, IsNamedByEveryMode)
+{
+    const Untrue& c = GetParam();
+    FlyFlat();
+    CFlightRecording r = Load(ReplayPath("FLAT", 1));
+    c.edit(r);
+    ASSERT_TRUE(r.Write("untrue.flight"));
+    const std::string said = std::string("does not verify: ") + c.said;
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WatchReplay(r), 1);
+    const std::string watched = testing::internal::GetCapturedStdout();
+    EXPECT_NE(watched.find("Replay: the recording " + said), std::string::npos) << watched;
+    EXPECT_EQ(watched.find("as recorded"), std::string::npos) << watched;
+
+    for (const char* mode : {"--verify", "--trace", "--gif untrue.gif"}) {
+        SCOPED_TRACE(mode);
+        std::string out;
+        EXPECT_EQ(Tool(std::string("replay untrue.flight ") + mode, out), 1);
+        EXPECT_NE(out.find(std::string(mode) == "--verify" ? "the recording does not verify" : said),
+                  std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, UntrueRecording, ::testing::Values(
+    Untrue{"CutShort", [](CFlightRecording& r) {
+        r.frames /= 2;
+        r.stamps.resize(r.stamps.size() / 2);
+        std::erase_if(r.keyBytes, [&](const CFlightRecording::KeyByte& k) { return k.frame > r.frames; });
+        std::erase_if(r.checks, [&](const CFlightRecording::Check& k) { return k.frame > r.frames; });
+    }, "the recording stops at frame"},
+    Untrue{"ClockReadingsDropped", [](CFlightRecording& r) {
+        std::vector<uint32_t> kept;
+        for (size_t i = 0; i < r.stamps.size(); ++i)
+            if (i < 10 || i % 7 != 0)
+                kept.push_back(r.stamps[i]);
+        r.stamps = kept;
+    }, ""},
+    Untrue{"FinishTimeEdited", [](CFlightRecording& r) { r.finishes.at(0).time += 0.5f; }, "player 1 finished in"}),
+    [](const ::testing::TestParamInfo<Untrue>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game_test

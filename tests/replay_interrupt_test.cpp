@@ -179,5 +179,38 @@ TEST_F(InterruptedSave, TwoGamesSavingAtOnceKeepEveryRecordingWithItsEntry)
     EXPECT_NE(Slurp(ReplayPath("FLAT", 9)).find("\nframes 1\n"), std::string::npos);
 }
 
+// (Desktop only, with the processes: the browser's file system has no locks.)
+TEST_F(GameRun, ASaveThatCannotGetTheLockSaysSoAndKeepsTheOldFile)
+{
+    std::ofstream("FLAT.HI") << "1.000000\nAy\n";
+    fs::create_directory(REPLAYS_DIR);
+    std::ofstream(ReplayPath("FLAT", 1)) << "old 1";
+    ReadLevels("levels");
+    playlevelname = levfnames[0];
+    finished[0] = 1;
+    fintime[0] = 0.5f;
+    finished[1] = 0;
+    platform.QueueText("New\r");
+    CFlightRecording flight;
+    flight.frames = 1;
+    const int oldWait = lockWaitMilliseconds;
+    lockWaitMilliseconds = 30;
+    std::string err;
+    {
+        CDirectoryLock other(".");  // another game saving, for longer than the wait
+        ASSERT_TRUE(other.Held());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        HighScores(&flight);
+        testing::internal::GetCapturedStdout();
+        err = testing::internal::GetCapturedStderr();
+    }
+    lockWaitMilliseconds = oldWait;
+    EXPECT_EQ(Slurp("FLAT.HI"), "1.000000\nAy\n");
+    EXPECT_EQ(Slurp(ReplayPath("FLAT", 1)), "old 1");
+    EXPECT_FALSE(fs::exists(ReplayPath("FLAT", 2)));
+    EXPECT_NE(err.find("Could not save FLAT.HI: another game is saving in this directory"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace game_test

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "main/flight_file.h"
-#include "platform/replace_file.h"
 #include "main/highscores.h"
 #include "main/levels.h"
 #include "main/replays.h"
@@ -176,38 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Tables, UnreadableRows, ::testing::Values(
     UnreadableRow{"BelowTheNewEntry", "1.000000\nAy\nbogus\nBee\n5.000000\nCee\n", 7.0f,
                   "1.000000\nAy\n5.000000\nCee\n7.000000\nNew\n", {1, 3, NEW0}}),
     [](const ::testing::TestParamInfo<UnreadableRow>& info) { return std::string(info.param.name); });
-
-TEST_F(GameRun, ASaveThatCannotGetTheLockSaysSoAndKeepsTheOldFile)
-{
-    std::ofstream("FLAT.HI") << "1.000000\nAy\n";
-    fs::create_directory(REPLAYS_DIR);
-    std::ofstream(ReplayPath("FLAT", 1)) << "old 1";
-    ReadLevels("levels");
-    playlevelname = levfnames[0];
-    finished[0] = 1;
-    fintime[0] = 0.5f;
-    finished[1] = 0;
-    platform.QueueText("New\r");
-    CFlightRecording flight;
-    flight.frames = 1;
-    const int oldWait = lockWaitMilliseconds;
-    lockWaitMilliseconds = 30;
-    std::string err;
-    {
-        CDirectoryLock other(".");  // another game saving, for longer than the wait
-        ASSERT_TRUE(other.Held());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        HighScores(&flight);
-        testing::internal::GetCapturedStdout();
-        err = testing::internal::GetCapturedStderr();
-    }
-    lockWaitMilliseconds = oldWait;
-    EXPECT_EQ(Slurp("FLAT.HI"), "1.000000\nAy\n");
-    EXPECT_EQ(Slurp(ReplayPath("FLAT", 1)), "old 1");
-    EXPECT_FALSE(fs::exists(ReplayPath("FLAT", 2)));
-    EXPECT_NE(err.find("Could not save FLAT.HI: another game is saving in this directory"), std::string::npos) << err;
-}
 
 }  // namespace
 }  // namespace game_test

@@ -160,17 +160,21 @@ int RunReplay(const ToolArgs& argsIn)
     }
     FlyRecording(rec, replay);
     consoleSilent = wasSilent;
-    if (trace)
-        return replay.ranOut || replay.mismatches ? 1 : 0;
+    if (verify)
+        return Report(rec, replay) ? 0 : 1;
     if (haveGif) {
         if (!gif.Close()) {
             fprintf(stderr, "cannot write %s\n", gifPath.c_str());
             return 1;
         }
         printf("%s: %d frames\n", gifPath.c_str(), gif.Frames());
-        return 0;
     }
-    return Report(rec, replay) ? 0 : 1;
+    // Every mode says what --verify would; the trace keeps standard output to its lines.
+    const std::string verdict = ReplayVerdict(rec, replay);
+    if (verdict.empty())
+        return 0;
+    fprintf(stderr, "%s: the recording does not verify: %s\n", args[0].c_str(), verdict.c_str());
+    return 1;
 }
 
 const ToolCommand replayCommand(
@@ -189,7 +193,8 @@ const ToolCommand replayCommand(
     "            320N x 240N, 320DN x 240DN for a flight drawn at detail D.\n"
     "The flight is drawn at the detail and view distance it was recorded at (its pages\n"
     "are then compared), or at those of --detail N and --view-distance D, as the game's\n"
-    "options; the flight itself is the same at any detail.",
+    "options; the flight itself is the same at any detail. --trace and --gif exit with\n"
+    "status 1 (saying why on standard error) when the recording does not verify.",
     RunReplay);
 
 }  // namespace
