@@ -9,7 +9,7 @@
 #include "object/player.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
-#include "tests/player_fake_clock.h"
+#include "tests/object/player_fake_clock.h"
 #include "vga/vga.h"
 #include "voxel/detail_render.h"
 #include "voxel/detail_tables.h"

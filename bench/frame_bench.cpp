@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "handler/kbdhandler.h"
-#include "main/flight_recorder.h"
+#include "replay/flight_recorder.h"
 #include "main/game.h"
 #include "main/globals.h"
 #include "main/levels.h"

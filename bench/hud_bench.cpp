@@ -5,7 +5,7 @@
 #include "object/player.h"
 #include "object/worldfile.h"
 #include "platform/output.h"
-#include "tests/player_fake_clock.h"
+#include "tests/object/player_fake_clock.h"
 #include "voxel/map.h"
 #include "voxel/tables.h"
 

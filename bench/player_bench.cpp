@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "object/player.h"
-#include "tests/player_fake_clock.h"
-#include "tests/player_shape.h"
+#include "tests/object/player_fake_clock.h"
+#include "tests/object/player_shape.h"
 #include "voxel/map.h"
 
 // One flight-model step of a glider in a full turn at speed, a frame's worth of time apart.

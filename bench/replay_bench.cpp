@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "main/flight_recorder.h"
-#include "main/flight_replay.h"
+#include "replay/flight_recorder.h"
+#include "replay/flight_replay.h"
 #include "main/game.h"
 #include "main/globals.h"
 #include "main/levels.h"

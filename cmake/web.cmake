@@ -41,27 +41,22 @@ if(KALVEN_WEB_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*.cpp)
+  list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(web|e2e|scripts|data)/")
   # What runs the tool or needs the desktop's libraries (pictures, animations) stays with
-  # the desktop build, and so do tests of processes (node has no fork).
-  # A test header that needs them makes every test that includes it desktop-only too.
-  set(desktop_only "KALVEN_TOOL|#include \"tools/|#include <(png|gif_lib)\\.h>|fork\\(\\)")
-  file(GLOB test_headers ${CMAKE_SOURCE_DIR}/tests/*.h)
-  foreach(pass 1 2)
-    foreach(header ${test_headers})
-      file(READ ${header} text)
-      get_filename_component(name ${header} NAME)
-      string(REPLACE "." "\\." name ${name})
-      if(text MATCHES "${desktop_only}")
-        string(APPEND desktop_only "|#include \"tests/${name}\"")
-      endif()
-    endforeach()
-  endforeach()
-  foreach(source ${WEB_TEST_SOURCES})
-    file(READ ${source} text)
-    if(text MATCHES "${desktop_only}")
-      list(REMOVE_ITEM WEB_TEST_SOURCES ${source})
-    endif()
+  # the desktop build, and so do tests of processes (node has no fork): all of tests/tools/,
+  # tests/shipped/ (it flies every course with the tool) and these.
+  set(DESKTOP_ONLY_TESTS
+    gen/tool_test.cpp
+    main/colors_test.cpp
+    platform/replace_file_test.cpp
+    replay/detail_test.cpp
+    replay/flight_test.cpp
+    replay/ghost_test.cpp
+    voxel/tool_test.cpp)
+  list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(tools|shipped)/")
+  foreach(test ${DESKTOP_ONLY_TESTS})
+    list(REMOVE_ITEM WEB_TEST_SOURCES ${CMAKE_SOURCE_DIR}/tests/${test})
   endforeach()
   add_executable(kalven-tests ${WEB_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/web/node_umask.cpp)
   target_link_libraries(kalven-tests PRIVATE kalven-core gtest gtest_main)

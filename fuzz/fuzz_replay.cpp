@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "fuzz/tempfile.h"
-#include "main/flight_file.h"
+#include "replay/flight_file.h"
 
 namespace {
 

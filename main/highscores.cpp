@@ -10,7 +10,7 @@
 #include "main/console.h"
 #include "main/globals.h"
 #include "main/levels.h"
-#include "main/replays.h"
+#include "replay/replays.h"
 #include "main/save_failure.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"

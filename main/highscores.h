@@ -8,7 +8,7 @@ struct CFlightRecording;
 // course's table, puts the finished players' times in, shows it, asks each player who
 // made it for a name and writes the table back; if nobody made it, waits for a key. The
 // recording of the flight (null: none) is kept for the new entries in replays/, and the
-// recordings there follow their entries (main/replays.h).
+// recordings there follow their entries (replay/replays.h).
 void HighScores(const CFlightRecording* flight = nullptr);
 // Called by HighScores: lets the player type a name of up to 25 characters into b (26
 // bytes) at the 1-based screen position (x, y); Enter, line feed or Esc ends it.

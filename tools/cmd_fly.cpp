@@ -14,7 +14,7 @@
 #include "tools/autopilot.h"
 #include "platform/scripted/scripted_platform.h"
 #include "tools/course.h"
-#include "tools/png.h"
+#include "image/png.h"
 #include "tools/place.h"
 #include "tools/tool.h"
 #include "tools/topview.h"

@@ -9,7 +9,7 @@
 #include "tools/args.h"
 #include "tools/canvas.h"
 #include "tools/course.h"
-#include "tools/png.h"
+#include "image/png.h"
 #include "tools/place.h"
 #include "tools/tool.h"
 

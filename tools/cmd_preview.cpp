@@ -4,7 +4,7 @@
 #include "object/world.h"
 #include "tools/args.h"
 #include "tools/course.h"
-#include "tools/png.h"
+#include "image/png.h"
 #include "tools/place.h"
 #include "tools/tool.h"
 #include "tools/topview.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "main/flight_file.h"
-#include "main/flight_replay.h"
+#include "replay/flight_file.h"
+#include "replay/flight_replay.h"
 #include "main/game.h"
 #include "main/globals.h"
 #include "main/levels.h"

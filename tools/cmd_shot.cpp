@@ -9,7 +9,7 @@
 #include "object/world.h"
 #include "tools/args.h"
 #include "tools/course.h"
-#include "tools/png.h"
+#include "image/png.h"
 #include "tools/place.h"
 #include "tools/tool.h"
 #include "vga/vga.h"

@@ -8,7 +8,7 @@
 #include "main/colors.h"
 #include "main/seed.h"
 #include "platform/output.h"
-#include "tools/png.h"
+#include "image/png.h"
 #include "tools/tool.h"
 #include "voxel/map.h"
 

@@ -12,7 +12,7 @@
 #include "platform/resample.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/sdl_platform.h"
-#include "tools/png.h"
+#include "image/png.h"
 #include "vga/vga.h"
 
 namespace {

@@ -1,0 +1,67 @@
+// The game program: the options, the game directory, the SDL window, then the main cycle.
+#include <cstdio>
+#include <string>
+
+#include "main/game.h"
+#include "main/options.h"
+#include "replay/watch.h"
+#include "platform/game_dir.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/selfcheck.h"
+
+#ifndef KALVEN_VERSION
+#define KALVEN_VERSION "0"
+#endif
+// Where the installed program finds the installed data, from its own directory.
+#ifndef KALVEN_DATA_RELATIVE
+#define KALVEN_DATA_RELATIVE "../share/games/kalven"
+#endif
+
+int main(int argc, char** argv)
+{
+    const int status = ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
+    if (status >= 0)
+        return status;
+    CGamePlace place;
+    std::string problem;
+    if (!ChooseGamePlace(gameOptions.gameDir, gameOptions.dataDir, InstalledDataDirectory(KALVEN_DATA_RELATIVE),
+                         place, problem)) {
+        fprintf(stderr, "kalven: %s\n", problem.c_str());
+        return 1;
+    }
+    // The settings file of the game directory, then the command line again over it.
+    const std::string settings = place.game.empty() ? SETTINGS_FILE : place.game + "/" + SETTINGS_FILE;
+    ReadSettings(settings.c_str(), gameOptions);
+    ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
+    // A file named on the command line counts from where the game was started.
+    gameOptions.recordPath = AbsolutePath(gameOptions.recordPath);
+    std::string course;
+    int entry = 0;
+    if (!gameOptions.replay.empty() && !NamesEntry(gameOptions.replay, course, entry))
+        gameOptions.replay = AbsolutePath(gameOptions.replay);
+    if (!EnterGameDirectory(place, problem)) {
+        fprintf(stderr, "kalven: %s\n", problem.c_str());
+        return 1;
+    }
+    if (!place.game.empty()) {
+        printf("Game directory: %s\n", gameDirectory.c_str());
+        fflush(stdout);
+    }
+
+    CFlightRecording recording;
+    if (!gameOptions.replay.empty() && !PrepareReplay(gameOptions.replay, recording, problem)) {
+        fprintf(stderr, "kalven: %s\n", problem.c_str());
+        return 1;
+    }
+
+    SdlPlatform platform(gameOptions);
+    if (!platform.Ok())
+        return 1;
+    pPlatform = &platform;
+    const int result = gameOptions.platformCheck   ? RunPlatformCheck()
+                       : !gameOptions.replay.empty() ? WatchReplay(recording)
+                                                     : RunGame();
+    platform.Shutdown();
+    pPlatform = nullptr;
+    return result;
+}
