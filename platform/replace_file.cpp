@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/output_target.h"
 #include "platform/platform.h"
 
 namespace {
@@ -109,8 +110,26 @@ CDirectoryLock::~CDirectoryLock()
         close(m_fd);  // releases the lock
 }
 
-CReplaceFile::CReplaceFile(const std::string& path) : m_path(path), m_lock(DirectoryOf(path))
+CReplaceFile::CReplaceFile(const std::string& path, bool userOutput)
+    : m_path(path), m_lock(DirectoryOf(path))
 {
+    if (userOutput) {
+        int fd = -1;
+        switch (OpenOutputTarget(m_path, fd, m_error)) {
+        case OutputTarget::Refused:
+            return;
+        case OutputTarget::Stream:
+            m_stream = true;
+            m_fp = fdopen(fd, "w");
+            if (!m_fp) {
+                Fail(errno);
+                close(fd);
+            }
+            return;
+        case OutputTarget::File:
+            break;  // m_path: the file a link names
+        }
+    }
     // Past a file-size limit a write then fails and takes the error path; the signal's
     // default would end the game on the spot and leave the temporary file.
     signal(SIGXFSZ, SIG_IGN);
@@ -188,8 +207,9 @@ bool CReplaceFile::Commit()
     // After a failed write errno still tells why (a full disk, the file-size limit).
     int err = ferror(m_fp) ? errno : 0;
     bool ok = !err && !ferror(m_fp);
-    if (ok && (fflush(m_fp) != 0 || (m_tmpPath.empty() && ftruncate(fileno(m_fp), ftello(m_fp)) != 0) ||
-               fsync(fileno(m_fp)) != 0)) {
+    if (ok && (fflush(m_fp) != 0 ||
+               (!m_stream && ((m_tmpPath.empty() && ftruncate(fileno(m_fp), ftello(m_fp)) != 0) ||
+                              fsync(fileno(m_fp)) != 0)))) {
         ok = false;
         err = errno;
     }

@@ -40,8 +40,10 @@ class CReplaceFile {
 public:
     // Takes the lock, removes this name's temporary files left by a killed save and opens
     // the new file; Ok() is false if that failed (the old file stays, Error() says why),
-    // also when another game kept the lock for all of lockWaitMilliseconds.
-    explicit CReplaceFile(const std::string& path);
+    // also when another game kept the lock for all of lockWaitMilliseconds. A path a
+    // user named as an output (userOutput) goes by platform/output_target.h: a device or
+    // a FIFO is written into, a directory or the like refused, never replaced.
+    explicit CReplaceFile(const std::string& path, bool userOutput = false);
     // Removes the temporary file unless Commit succeeded; releases the lock.
     ~CReplaceFile();
     CReplaceFile(const CReplaceFile&) = delete;
@@ -61,6 +63,7 @@ private:
 
     std::string m_path;
     std::string m_tmpPath;  // empty when written in place
+    bool m_stream = false;  // written into a device or a FIFO
     std::string m_error;
     FILE* m_fp = nullptr;
     CDirectoryLock m_lock;

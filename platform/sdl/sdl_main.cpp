@@ -58,10 +58,11 @@ int main(int argc, char** argv)
     if (!platform.Ok())
         return 1;
     pPlatform = &platform;
-    const int result = gameOptions.platformCheck   ? RunPlatformCheck()
+    int result = gameOptions.platformCheck   ? RunPlatformCheck()
                        : !gameOptions.replay.empty() ? WatchReplay(recording)
                                                      : RunGame();
-    platform.Shutdown();
+    if (!platform.Shutdown() && result == 0)
+        result = 1;
     pPlatform = nullptr;
     return result;
 }

@@ -50,10 +50,12 @@ SdlPlatform::SdlPlatform(const COptions& options)
         atExitInstalled = atexit(ShutdownAtExit) == 0;
     livePlatform = this;
 
-    if (!options.recordPath.empty() && !m_recorder.Open(options.recordPath)) {
-        fprintf(stderr, "kalven: cannot write the recording %s\n", options.recordPath.c_str());
+    std::string error;
+    if (!options.recordPath.empty() && !m_recorder.Open(options.recordPath, error)) {
+        fprintf(stderr, "kalven: cannot write the recording %s: %s\n", options.recordPath.c_str(), error.c_str());
         return;
     }
+    m_recordPath = options.recordPath;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -107,11 +109,14 @@ SdlPlatform::~SdlPlatform()
     Shutdown();
 }
 
-void SdlPlatform::Shutdown()
+bool SdlPlatform::Shutdown()
 {
     if (livePlatform == this)
         livePlatform = nullptr;
-    m_recorder.Close();
+    std::string error;
+    const bool recorded = m_recorder.Close(error);
+    if (!recorded)
+        fprintf(stderr, "kalven: cannot write the recording %s: %s\n", m_recordPath.c_str(), error.c_str());
     CloseJoystick();
     UnplugVirtualJoystick();
     if (m_pageTexture)
@@ -130,6 +135,7 @@ void SdlPlatform::Shutdown()
     if (m_sdlStarted)
         SDL_Quit();
     m_sdlStarted = false;
+    return recorded;
 }
 
 void SdlPlatform::ReadRefreshRate()

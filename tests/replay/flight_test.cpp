@@ -303,6 +303,39 @@ TEST_F(ReplayRun, ARecordingThatStopsEarlySaysWhere)
 }
 
 
+// An animation has bounds: frames too large or too many are refused before anything is
+// flown, with what to do instead; --from and --to take a part of the flight.
+TEST_F(ReplayRun, TheGifHasBoundsAndTakesAPartOfTheFlight)
+{
+    FlyFlat();
+    std::string out;
+    const std::string rec = ReplayPath("FLAT", 1);
+    EXPECT_EQ(Tool("replay " + rec + " --gif big.gif --detail 8 --scale 2", out), 1) << out;
+    EXPECT_NE(out.find("frames of 5120 x 3840 pixels are too large"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists("big.gif"));
+
+    // The same flight's clock run twenty times slower: some 80 s, 8000 frames at 100 a second.
+    CFlightRecording slow = Load(rec);
+    for (auto& stamp : slow.stamps)
+        stamp = slow.stamps.front() + (stamp - slow.stamps.front()) * 20;
+    ASSERT_TRUE(slow.Write("slow.flight"));
+    EXPECT_EQ(Tool("replay slow.flight --gif long.gif --fps 100", out), 1) << out;
+    EXPECT_NE(out.find("would be more than 5000 frames: take a part of it with --from and --to"), std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists("long.gif"));
+
+    EXPECT_EQ(Tool("replay " + rec + " --gif part.gif --fps 10 --from 1 --to 2", out), 0) << out;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName("part.gif", &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_NEAR(gif->ImageCount, 11, 1);
+    DGifCloseFile(gif, &error);
+    EXPECT_EQ(Tool("replay " + rec + " --gif none.gif --from 100", out), 1) << out;
+    EXPECT_NE(out.find("no frame in the part of the flight asked for"), std::string::npos) << out;
+    EXPECT_EQ(Tool("replay " + rec + " --verify --from 1", out), 2) << out;
+}
+
 // A recording that does not verify is named as such by watching and by every mode of the
 // tool, which then exits non-zero.
 struct Untrue {
