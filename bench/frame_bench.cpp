@@ -1,63 +1,18 @@
-// One whole two-player frame as the flight loop makes it: every object moves, the last
-// page is shown through the scripted platform, both windows are drawn.
+// One whole two-player frame as the flight loop makes it (see bench/frame_loop.h).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "handler/kbdhandler.h"
-#include "replay/flight_recorder.h"
-#include "main/game.h"
-#include "main/globals.h"
-#include "main/levels.h"
-#include "object/player.h"
-#include "object/world.h"
-#include "platform/output.h"
-#include "platform/scripted/scripted_platform.h"
-#include "vga/vga.h"
-#include "voxel/map.h"
+#include "bench/frame_loop.h"
 
-// recorded: with the flight recorder listening, as in every normal flight.
 static void Frame(benchmark::State& state, bool recorded)
 {
-    ScriptedPlatform platform;
-    platform.clockStep = 19886;  // a sixtieth of a second per clock reading
-    pPlatform = &platform;
-    consoleSilent = true;
-    if (chdir(KALVEN_TEST_DATA "/game") != 0) {
+    CFrameLoop loop;
+    if (!loop.Start(KALVEN_TEST_DATA "/game", recorded)) {
         state.SkipWithError("no test course directory");
         return;
     }
-    InitializeGame();
-    pHandler[0] = keyhandler;
-    pHandler[1] = keyhandler2;
-    playlevelname = levfnames[0];
-    playlevelrandom = levrandom[0];
-    StartFlight();
-    CFlightRecorder recorder;
-    if (recorded)
-        recorder.Start();
-    const float h = static_cast<float>(GetMapHeight(0, 0) / 1024.0) + 10.0f;
-    CPlayer* one = new CPlayer(pHandler[0], GetBRep("glider1"), CVector(2.5f, 0, h), 79, 81);
-    AddObject(one);
-    CPlayer* two = new CPlayer(pHandler[1], GetBRep("glider2"), CVector(-2.5f, 0, h), 79, 0);
-    AddObject(two);
-    one->m_nWantedVel = two->m_nWantedVel = 20;  // cruising toward the gates
-    int page = 0;
-    for (auto _ : state) {
-        MoveAllObject();
-        SetVisiblePage(page);
-        page = (page + 1) & 3;
-        one->DrawWindow(page);
-        two->DrawWindow(page);
-        platform.shownPages.clear();
-        if (one->m_vPosition.Y < -35) {  // fly the same stretch again and again
-            one->m_vPosition.Y = two->m_vPosition.Y = 0;
-        }
-    }
-    recorder.Stop();
-    StopFlight();
-    pHandler[1] = nullptr;
-    consoleSilent = false;
-    pPlatform = nullptr;
+    for (auto _ : state)
+        loop.Frame();
+    loop.Stop();
 }
 static void BM_Frame(benchmark::State& state)
 {

@@ -42,7 +42,7 @@ BENCHMARK(BM_PageToRgb);
 void BM_Present(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SdlPlatform platform{COptions{}};
+    SdlPlatform platform{CSdlSettings{}};
     if (!platform.Ok()) {
         state.SkipWithError("SDL video could not start");
         return;

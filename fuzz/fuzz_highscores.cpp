@@ -14,6 +14,7 @@
 #include "main/globals.h"
 #include "main/highscores.h"
 #include "platform/platform.h"
+#include "replay/recordings.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         course = FuzzDir() + "/course";
         playlevelname = course.data();
         pPlatform = &platform;
+        static CRecordings recordings;  // the kept replays follow the table, as in the game
+        pFlightHooks = &recordings;
     }
     const std::string path = WriteFuzzFile("course.HI", data, size);
     const std::string given(reinterpret_cast<const char*>(data), size);

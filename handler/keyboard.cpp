@@ -1,5 +1,6 @@
 #include "handler/keyboard.h"
 
+#include "handler/key_layout.h"
 #include "platform/input_tap.h"
 #include "platform/platform.h"
 
@@ -25,8 +26,14 @@ void StoreHits(int k, int8_t v)
 
 }  // namespace
 
-void KeyInterrupt(uint8_t byte)
+void KeyInterrupt(uint8_t raw)
 {
+    // The player's own keys reach the game as the original ones; a key whose action moved
+    // away is not seen.
+    const int seen = TranslateKeyByte(raw);
+    if (seen < 0)
+        return;
+    const auto byte = static_cast<uint8_t>(seen);
     if (pInputTap)
         pInputTap->KeyByte(byte);
     // The prefixes 0xE0 and 0xE1 have bit 7 set, so they release 0x60 and 0x61, and the

@@ -10,13 +10,11 @@
 #include "letter/letter.h"
 #include "main/colors.h"
 #include "main/console.h"
-#include "replay/flight_recorder.h"
-#include "replay/ghost.h"
+#include "main/flight_hooks.h"
 #include "main/options.h"
 #include "main/gameloop.h"
 #include "main/globals.h"
 #include "main/highscores.h"
-#include "replay/replays.h"
 #include "main/levels.h"
 #include "main/menu.h"
 #include "main/options.h"
@@ -113,32 +111,27 @@ int RunGame()
 {
     cursoroff();
     InitializeGame();
-    FinishInterruptedSaves();  // a save of the hall of fame that was cut short
+    pFlightHooks->GameStarted();
     pHandler[0] = keyhandler;
     pHandler[1] = nullptr;
+    SetKeyLayouts(gameOptions.keys);
     for (;;) {
         exitgame = 0;
         menu();
         CLRSCR();
         if (exitgame)
             break;
-        // The ghost's way is flown before the flight starts: its flight start is its own.
-        CGhostTrack track;
-        const bool ghost = !editing && gameOptions.ghost && PrepareGhost(track);
-        StartFlight();
-        if (ghost)
-            AddObject(new CGhost(track));  // behind the players: it moves after them
-        // Every normal flight is recorded, for the hall of fame to keep; with a ghost in
-        // the pictures, only the gliders' state is checked.
-        CFlightRecorder recorder;
         if (!editing)
-            recorder.Start(!ghost);
+            pFlightHooks->BeforeFlight();
+        StartFlight();
+        if (!editing)
+            pFlightHooks->FlightStarted();
         GameLoop();
-        const bool recorded = !editing && recorder.Stop();
+        const CFlightRecording* flight = editing ? nullptr : pFlightHooks->FlightEnded();
         StopFlight();
         cursoroff();
         if (!editing)
-            HighScores(recorded ? &recorder.Recording() : nullptr);
+            HighScores(flight);
     }
     DestroyGame();
     cursoron();

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "main/console.h"
+#include "main/flight_hooks.h"
 #include "main/globals.h"
 #include "main/levels.h"
-#include "replay/replays.h"
 #include "main/save_failure.h"
+#include "platform/platform.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
 
@@ -157,7 +158,7 @@ struct NewEntry {
 // Another game may have saved the same course while the names were typed: the table is
 // read again under the save's lock and this game's entries go into what is there now,
 // in slot order as before. The recordings follow the rows under the same lock
-// (main/replays.h). False (error set) when the table could not be written; the old file
+// (the flight hooks). False (error set) when the table could not be written; the old file
 // is kept where the directory allows it. recordingFile and recordingError: a recording
 // that could not be kept.
 bool SaveTable(const char* fname, const NewEntry* add, int count, const CFlightRecording* flight, std::string& error,
@@ -168,7 +169,7 @@ bool SaveTable(const char* fname, const NewEntry* add, int count, const CFlightR
         error = out.Error();
         return false;
     }
-    FinishInterruptedSave(playlevelname);
+    pFlightHooks->TableLocked(playlevelname);
     Table now;
     now.Read(fname);
     for (int i = 0; i < count; ++i) {
@@ -178,17 +179,14 @@ bool SaveTable(const char* fname, const NewEntry* add, int count, const CFlightR
     }
     std::array<int, ENTRIES> from;
     const std::string text = now.Text(from);
-    CReplayMoves moves(playlevelname, from, flight);
-    moves.Prepare(text);
+    pFlightHooks->TableToWrite(playlevelname, from, flight, text);
     fwrite(text.data(), 1, text.size(), out.File());
-    if (!out.Commit()) {
-        moves.Abandon();
+    const bool written = out.Commit();
+    recordingError = pFlightHooks->TableWritten(written, recordingFile);
+    if (!written) {
         error = out.Error();
         return false;
     }
-    moves.Finish();
-    recordingFile = moves.ErrorFile();
-    recordingError = moves.Error();
     return true;
 }
 
@@ -274,4 +272,27 @@ void HighScores(const CFlightRecording* flight)
         ReportSaveFailure(fname.c_str(), error);
     else if (!recordingError.empty())
         ReportSaveFailure(recordingFile.c_str(), recordingError);
+}
+
+void ShowHallOfFame(const char* course)
+{
+    if (!pPlatform || !course)
+        return;
+    const auto cells = pPlatform->text;
+    const int x = pPlatform->cursorX, y = pPlatform->cursorY;
+    const int start = pPlatform->cursorStart, end = pPlatform->cursorEnd;
+    const int oldx = curx, oldy = cury, oldattr = attr;
+    Table table;
+    table.Read((std::string(course) + ".HI").c_str());
+    table.Show();
+    GOTOXY(35, 23);
+    PRINT("Press any key");
+    GOTOXY(1, 1);
+    WaitKey();
+    pPlatform->text = cells;
+    pPlatform->SetCursorShape(start, end);
+    pPlatform->SetCursorPos(x, y);
+    curx = oldx;
+    cury = oldy;
+    attr = oldattr;
 }

@@ -5,8 +5,10 @@
 
 #include "handler/kbdhandler.h"
 #include "main/console.h"
+#include "main/controls.h"
 #include "main/globals.h"
 #include "main/help.h"
+#include "main/highscores.h"
 #include "main/levels.h"
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 // Scan codes the menu answers to.
 constexpr int KEY_ESC = 1;
 constexpr int KEY_E = 18;
+constexpr int KEY_H = 35;
 constexpr int KEY_ENTER = 28;
 constexpr int KEY_UP = 72;
 constexpr int KEY_LEFT = 75;
@@ -71,14 +74,18 @@ const std::string& TitleScreen()
     return screen;
 }
 
-// The menu's key reading: F1 shows the help and is otherwise not seen.
+// The menu's key reading: F1 shows the help, F2 the Controls screen; neither is
+// otherwise seen.
 int MenuKey()
 {
     for (;;) {
         const int key = WaitKey();
-        if (key != KEY_F1)
+        if (key == KEY_F1)
+            ShowHelp();
+        else if (key == KEY_F2)
+            ShowControls();
+        else
             return key;
-        ShowHelp();
     }
 }
 
@@ -116,6 +123,10 @@ bool CourseMode()
             break;
         case KEY_RIGHT:
             return false;
+        case KEY_H:
+            if (levels > 0)
+                ShowHallOfFame(levfnames[chooselevel]);
+            break;
         default:
             break;
         }

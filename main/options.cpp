@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "handler/key_names.h"
 #include "platform/files.h"
 #include "voxel/detail_tables.h"
 
@@ -182,6 +183,49 @@ char* Trim(char* s)
     return s;
 }
 
+// A "keyboardN-ACTION = KEY" line; false when the key is no key line at all.
+bool ReadKeyLine(const char* path, int lineNo, const char* key, const char* value, COptions& options,
+                 std::array<std::array<int, KEY_ACTIONS>, KEY_LAYOUTS>& lines, int& reports)
+{
+    int layout = 0, action = 0;
+    if (!ParseKeySettingName(key, layout, action))
+        return false;
+    const int code = KeyCodeOf(value);
+    if (code < 0) {
+        fprintf(stderr, "%s:%d: %s needs a key as SDL names it (W, Up, Keypad 8, Right Shift ...), not '%s'; ignored\n",
+                path, lineNo, key, value);
+        ++reports;
+    } else if (const char* reason = ReservedKeyReason(code)) {
+        fprintf(stderr, "%s:%d: %s cannot be %s: it %s; ignored\n", path, lineNo, key, KeyNameOf(code), reason);
+        ++reports;
+    } else {
+        options.keys.key[layout][action] = static_cast<uint8_t>(code);
+        lines[layout][action] = lineNo;
+    }
+    return true;
+}
+
+// Two actions on one key: said for each line that made it so, and every key as shipped.
+int CheckKeyConflicts(const char* path, COptions& options,
+                      const std::array<std::array<int, KEY_ACTIONS>, KEY_LAYOUTS>& lines)
+{
+    int reports = 0;
+    for (int l = 0; l < KEY_LAYOUTS; ++l)
+        for (int a = 0; a < KEY_ACTIONS; ++a) {
+            int otherLayout = 0, otherAction = 0;
+            const int code = options.keys.key[l][a];
+            if (lines[l][a] == 0 || !options.keys.FindUser(code, otherLayout, otherAction, l, a))
+                continue;
+            fprintf(stderr, "%s:%d: %s is the key of both %s and %s; the shipped keys are used\n", path,
+                    lines[l][a], KeyNameOf(code), KeySettingName(l, a).c_str(),
+                    KeySettingName(otherLayout, otherAction).c_str());
+            ++reports;
+        }
+    if (reports > 0)
+        options.keys = CKeyLayouts{};
+    return reports;
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv, COptions& options, const char* version)
@@ -228,11 +272,12 @@ int ReadSettings(const char* path, COptions& options)
     if (!fp)
         return 0;
     int reports = 0;
+    std::array<std::array<int, KEY_ACTIONS>, KEY_LAYOUTS> keyLines{};
     char line[512];
     for (int lineNo = 1; fgets(line, sizeof line, fp.get()); ++lineNo) {
         if (lineNo > MAX_SETTINGS_LINES) {
             fprintf(stderr, "%s:%d: more than %d lines, the rest ignored\n", path, lineNo, MAX_SETTINGS_LINES);
-            return reports + 1;
+            return reports + 1 + CheckKeyConflicts(path, options, keyLines);
         }
         const bool whole = strchr(line, '\n') || feof(fp.get());
         if (!whole) {
@@ -258,6 +303,8 @@ int ReadSettings(const char* path, COptions& options)
         *eq = '\0';
         const char* key = Trim(text);
         const char* value = Trim(eq + 1);
+        if (ReadKeyLine(path, lineNo, key, value, options, keyLines, reports))
+            continue;
         const OptionRow* row = FindOption(key, strlen(key));
         if (!row || !row->inSettings) {
             fprintf(stderr, "%s:%d: unknown key '%s', ignored\n", path, lineNo, key);
@@ -272,5 +319,5 @@ int ReadSettings(const char* path, COptions& options)
         }
         options = trial;
     }
-    return reports;
+    return reports + CheckKeyConflicts(path, options, keyLines);
 }

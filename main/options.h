@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "handler/key_layout.h"
+
 struct COptions {
     bool fullscreen = false;     // fullscreen: start on the whole desktop
     int scale = 0;               // scale N: a 320N x 240N window; 0: 4 (1280 x 960) or what fits
@@ -21,6 +23,7 @@ struct COptions {
     int fps = 0;                 // fps N: at most N flight frames a second; 0: as many as it can, as the original
     int deadZone = 0;            // deadzone PERCENT: stick travel from the centre read as centre; 0 as the original
     std::string virtualJoystick; // virtual-joystick KIND:FILE: a simulated stick driven by FILE (tests)
+    CKeyLayouts keys;            // keyboardN-ACTION = KEY lines of the settings file; the original keys
 };
 
 // The options of this run: set by main, read by the backends and the game.
@@ -37,5 +40,7 @@ int ParseOptions(int argc, char** argv, COptions& options, const char* version);
 // Called by main in the game directory, before the command line is applied again over it:
 // reads "key = value" lines of a settings file into options. A missing file is no error.
 // Blank lines and lines from '#' on are ignored; unknown keys and bad values are reported
-// on stderr as "FILE:LINE: ..." and otherwise ignored. Returns the number of such reports.
+// on stderr as "FILE:LINE: ..." and otherwise ignored. Key lines ("keyboard1-pitch-up = W",
+// keys as SDL names them) choose the layouts' keys; two actions on one key leave every key
+// as shipped, said so. Returns the number of such reports.
 int ReadSettings(const char* path, COptions& options);

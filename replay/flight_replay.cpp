@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "handler/jstick.h"
+#include "handler/key_layout.h"
 #include "handler/kbdhandler.h"
 #include "replay/flight_recorder.h"
 #include "main/game.h"
@@ -351,6 +352,9 @@ void FlyRecording(const CFlightRecording& r, CReplayPlatform& platform)
     playlevelname = levfnames[std::max(0, CourseIndex(r.course))];
     playlevelrandom = r.seed;
 
+    // The recorded key bytes are the original keys' already.
+    const CKeyLayouts oldKeys = CurrentKeyLayouts();
+    SetKeyLayouts(CKeyLayouts{});
     CPlatform* const oldPlatform = pPlatform;
     pPlatform = &platform;
     StartFlight();
@@ -359,6 +363,7 @@ void FlyRecording(const CFlightRecording& r, CReplayPlatform& platform)
     platform.EndFlight();
     StopFlight();
     pPlatform = oldPlatform;
+    SetKeyLayouts(oldKeys);
 
     pHandler[0] = oldHandlers[0];
     pHandler[1] = oldHandlers[1];

@@ -13,19 +13,11 @@
 #include <array>
 #include <string>
 
+#include "main/highscores.h"
+
 struct CFlightRecording;
 
-constexpr int HALL_OF_FAME_ENTRIES = 15;
 inline constexpr const char* REPLAYS_DIR = "replays";
-
-// Where a row of a table about to be written comes from: its row in the file as it was
-// read (0-based), NewRow(slot) for a new entry with player slot's time, or NO_ROW for a
-// row past the table's end.
-constexpr int NewRow(int slot)
-{
-    return -1 - slot;
-}
-constexpr int NO_ROW = -100;
 
 // The recording of entry `entry` (1-based) of the course's table.
 std::string ReplayPath(const std::string& course, int entry);

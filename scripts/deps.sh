@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs: "deps.sh play" for playing, "deps.sh web"
-# for the browser build, "deps.sh package" for building its Debian package, "deps.sh test"
-# for building and running every test (the browser build's included). Without root it
-# prints the apt-get line and stops.
+# for the browser build, "deps.sh bench" for the wasm frame benchmark, "deps.sh package"
+# for building its Debian package, "deps.sh test" for building and running every test
+# (the browser build's included). Without root it prints the apt-get line and stops.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libzip-dev unifont)
 web=(emscripten python3)
 if [ "${1:-play}" = "web" ]; then
   packages=(g++ cmake make unifont "${web[@]}")
+fi
+if [ "${1:-play}" = "bench" ]; then
+  # The wasm frame beside the desktop's (scripts/web.sh bench): both builds, the benchmark
+  # library, and a browser when one is wanted (the web tests' driver runs it).
+  packages+=("${web[@]}" libbenchmark-dev)
 fi
 if [ "${1:-play}" = "package" ] || [ "${1:-play}" = "test" ]; then
   # dpkg-shlibdeps finds the package's dependencies; it needs file.

@@ -4,6 +4,7 @@
 
 #include "main/game.h"
 #include "main/options.h"
+#include "replay/recordings.h"
 #include "replay/watch.h"
 #include "platform/game_dir.h"
 #include "platform/sdl/sdl_platform.h"
@@ -54,10 +55,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    SdlPlatform platform(gameOptions);
+    CSdlSettings window;
+    window.fullscreen = gameOptions.fullscreen;
+    window.scale = gameOptions.scale;
+    window.recordPath = gameOptions.recordPath;
+    window.fps = gameOptions.fps;
+    window.deadZone = gameOptions.deadZone;
+    window.virtualJoystick = gameOptions.virtualJoystick;
+    SdlPlatform platform(window);
     if (!platform.Ok())
         return 1;
     pPlatform = &platform;
+    const CRecordingsInstalled recordings;
     int result = gameOptions.platformCheck   ? RunPlatformCheck()
                        : !gameOptions.replay.empty() ? WatchReplay(recording)
                                                      : RunGame();

@@ -42,7 +42,7 @@ int WindowScale(int asked)
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const COptions& options)
+SdlPlatform::SdlPlatform(const CSdlSettings& settings)
     : m_pixels(static_cast<size_t>(TEXT_PIXEL_WIDTH) * TEXT_PIXEL_HEIGHT)
 {
     static bool atExitInstalled = false;
@@ -51,11 +51,11 @@ SdlPlatform::SdlPlatform(const COptions& options)
     livePlatform = this;
 
     std::string error;
-    if (!options.recordPath.empty() && !m_recorder.Open(options.recordPath, error)) {
-        fprintf(stderr, "kalven: cannot write the recording %s: %s\n", options.recordPath.c_str(), error.c_str());
+    if (!settings.recordPath.empty() && !m_recorder.Open(settings.recordPath, error)) {
+        fprintf(stderr, "kalven: cannot write the recording %s: %s\n", settings.recordPath.c_str(), error.c_str());
         return;
     }
-    m_recordPath = options.recordPath;
+    m_recordPath = settings.recordPath;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -67,9 +67,9 @@ SdlPlatform::SdlPlatform(const COptions& options)
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
         fprintf(stderr, "kalven: no joystick support: %s\n", SDL_GetError());
 
-    const int scale = WindowScale(options.scale);
+    const int scale = WindowScale(settings.scale);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen)
+    if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow("Kalven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH * scale,
                                 SCREEN_WIDTH * 3 / 4 * scale, flags);
@@ -89,11 +89,11 @@ SdlPlatform::SdlPlatform(const COptions& options)
     SDL_SetWindowMinimumSize(m_window, SCREEN_WIDTH, SCREEN_WIDTH * 3 / 4);
     ReadRefreshRate();
     m_counterFrequency = SDL_GetPerformanceFrequency();
-    m_deadZone = options.deadZone;
-    if (options.fps > 0)
-        m_frameTicks = m_counterFrequency / static_cast<uint64_t>(options.fps);
+    m_deadZone = settings.deadZone;
+    if (settings.fps > 0)
+        m_frameTicks = m_counterFrequency / static_cast<uint64_t>(settings.fps);
     m_counterStart = SDL_GetPerformanceCounter();
-    const std::string& simulated = options.virtualJoystick;
+    const std::string& simulated = settings.virtualJoystick;
     if (SDL_WasInit(SDL_INIT_JOYSTICK) && !simulated.empty()) {
         m_virtualController = simulated.rfind("controller:", 0) == 0;
         m_virtualFile = simulated.substr(simulated.find(':') + 1);

@@ -14,7 +14,6 @@
 #include "platform/recording.h"
 #include "platform/screen_image.h"
 #include "vga/vga.h"
-#include "main/options.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,11 +21,21 @@ struct SDL_Texture;
 struct _SDL_Joystick;
 typedef struct _SDL_Joystick SDL_Joystick;
 
+// What the window is asked for at its start; the entry point fills it from the game's options.
+struct CSdlSettings {
+    bool fullscreen = false;      // on the whole desktop
+    int scale = 0;                // a 320N x 240N window; 0: 4 (1280 x 960) or what fits
+    std::string recordPath;       // the session written to this file; empty: none
+    int fps = 0;                  // at most N flight frames a second; 0: as many as it can
+    int deadZone = 0;             // percent of stick travel from the centre read as centre
+    std::string virtualJoystick;  // KIND:FILE: a simulated stick driven by FILE (tests)
+};
+
 class SdlPlatform : public CPlatform {
 public:
     // Called by main: starts SDL and opens the window on the text screen. Ok() is false
     // (after a message on stderr) when that failed.
-    explicit SdlPlatform(const COptions& options);
+    explicit SdlPlatform(const CSdlSettings& settings);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

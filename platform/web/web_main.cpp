@@ -11,6 +11,7 @@
 #include "main/options.h"
 #include "platform/files.h"
 #include "platform/web/web_platform.h"
+#include "replay/recordings.h"
 
 EM_JS(int, web_option_uncapped, (), { return KalvenWeb.uncapped ? 1 : 0; });
 
@@ -29,6 +30,7 @@ int main()
     {
         WebPlatform platform(web_option_uncapped() != 0);
         pPlatform = &platform;
+        const CRecordingsInstalled recordings;
         result = RunGame();
         pPlatform = nullptr;
     }

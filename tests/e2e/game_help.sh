@@ -14,7 +14,7 @@ not_the_menu() { import -window "$wid" "$work/win.png" && ! compare -metric AE "
 help_in_shot() {
   ink_map "$1" >"$work/help.ink"
   [ "$(sed -n 3p "$work/help.ink" | cut -c 34-46)" = "$(ink_of "KALVEN - HELP")" ] || fail "no help title: $(sed -n 3p "$work/help.ink")"
-  grep -q '#' <(sed -n 23p "$work/help.ink") || fail "no game directory line"
+  grep -q "#" <(sed -n 24p "$work/help.ink") || fail "no game directory line"
 }
 menu_shown() { window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY"; }
 

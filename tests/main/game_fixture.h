@@ -16,6 +16,7 @@
 #include "main/globals.h"
 #include "object/world.h"
 #include "platform/scripted/scripted_platform.h"
+#include "replay/recordings.h"
 
 namespace game_test {
 
@@ -31,6 +32,7 @@ constexpr uint32_t TICK = 19886;
 class GameRun : public ::testing::Test {
 protected:
     ScriptedPlatform platform;
+    const CRecordingsInstalled recordings;  // every flight recorded and kept, as in the game
     fs::path dir;
     fs::path oldDir;
 

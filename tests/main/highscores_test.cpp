@@ -16,6 +16,7 @@
 #include "main/globals.h"
 #include "replay/flight_file.h"
 #include "main/highscores.h"
+#include "replay/recordings.h"
 #include "replay/replays.h"
 
 namespace {
@@ -427,6 +428,7 @@ TEST_F(HallOfFame, ARecordingThatCannotBeKeptIsToldOnTheScreen)
          "Could not save replays: it is a link; the game writes no recordings through it"},
     };
     const fs::path oldDir = fs::current_path();
+    const CRecordingsInstalled recordings;  // the recordings kept, as in the game
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir);

@@ -1,0 +1,9 @@
+#include "main/flight_hooks.h"
+
+namespace {
+
+CFlightHooks noHooks;
+
+}  // namespace
+
+CFlightHooks* pFlightHooks = &noHooks;
