@@ -264,8 +264,7 @@ void FinishInterruptedSave(const std::string& course)
     }
     if (!Exists(Journal(course, MOVES)))
         RemoveStaged(course);
-    if (pPlatform)
-        pPlatform->FileWritten(REPLAYS_DIR);
+    pPlatform->FileWritten(REPLAYS_DIR);
 }
 
 void FinishInterruptedSaves()
@@ -368,8 +367,7 @@ void CReplayMoves::Finish()
     std::string text;
     if (ReadBytes(Journal(m_course, MOVES), text) && m.Parse(text))
         m.Complete(m_course);
-    if (pPlatform)
-        pPlatform->FileWritten(REPLAYS_DIR);
+    pPlatform->FileWritten(REPLAYS_DIR);
 }
 
 void CReplayMoves::Abandon()

@@ -4,6 +4,7 @@
 
 #include "main/game.h"
 #include "main/options.h"
+#include "platform/null_platform.h"
 #include "replay/recordings.h"
 #include "replay/watch.h"
 #include "platform/game_dir.h"
@@ -72,6 +73,6 @@ int main(int argc, char** argv)
                                                      : RunGame();
     if (!platform.Shutdown() && result == 0)
         result = 1;
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
     return result;
 }

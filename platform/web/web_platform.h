@@ -34,6 +34,7 @@ public:
     void KeepAlive() override;
     bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) override;
     void FileWritten(const char* path) override;
+    const HelpLines* SurroundingHelp() const override;
 
     // Called by the page's key events (web_events.cpp): a key by its usage id; text is the
     // character it typed (UTF-8), empty if none. Returns whether the game takes the key.
@@ -48,7 +49,7 @@ private:
     void Present(int width, int height, const std::function<void()>& draw);
     // web_events.cpp: the waits.
     int WaitKey(bool character);
-    void Idle();  // refreshes, then lets the browser run for a moment
+    int MsToNextBlink() const;  // how long a wait for a key may sleep: the text screen stays as it is
 
     bool m_uncapped = false;
     bool m_graphics = false;

@@ -5,6 +5,7 @@
 import { createRequire } from 'node:module';
 import { existsSync, readFileSync } from 'node:fs';
 import http from 'node:http';
+import { inflateSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -61,7 +62,7 @@ export async function startGame(options = {}) {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-  const context = await browser.newContext({ viewport: { width: 1024, height: 900 } });
+  const context = await browser.newContext({ viewport: options.viewport || { width: 1024, height: 900 }});
   if (options.init)
     await context.addInitScript(options.init);
   if (options.gamepad) {
@@ -78,7 +79,7 @@ export async function startGame(options = {}) {
   page.on('pageerror', e => log.push('page error: ' + e.message));
   await page.goto(url);
   const game = {
-    page, log,
+    page, log, url, context,
     async close() {
       await browser.close();
       server.close();
@@ -171,6 +172,48 @@ export async function startGame(options = {}) {
   };
   await game.waitForPicture();
   return game;
+}
+
+// A PNG of 8-bit RGB or RGBA (what the browser's screenshots are) as { width, height,
+// at(x, y) -> '#RRGGBB' }.
+export function decodePng(png) {
+  let p = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (p < png.length) {
+    const length = png.readUInt32BE(p), type = png.toString('latin1', p + 4, p + 8);
+    const body = png.subarray(p + 8, p + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0)
+        throw new Error('a PNG of a kind the tests do not read');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    p += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      const paeth = () => {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      const predicted = [0, a, b, (a + b) >> 1, filter === 4 ? paeth() : 0][filter];
+      pixels[y * stride + i] = (x + predicted) & 255;
+    }
+  }
+  const at = (x, y) => '#' + [0, 1, 2].map(k => pixels[(y * width + x) * channels + k].toString(16).padStart(2, '0'))
+    .join('').toUpperCase();
+  return { width, height, at };
 }
 
 export async function waitFor(check, timeoutMs, what) {
