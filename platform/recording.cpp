@@ -1,5 +1,7 @@
 #include "platform/recording.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>

@@ -28,6 +28,21 @@ bool NamesEntry(const std::string& what, std::string& course, int& entry)
     return course.find('/') == std::string::npos;
 }
 
+bool NamesNoEntry(const std::string& what, std::string& problem)
+{
+    struct stat st {};
+    const size_t colon = what.rfind(':');
+    std::string course;
+    int entry = 0;
+    if (stat(what.c_str(), &st) == 0 || colon == std::string::npos || colon == 0 ||
+        what.find('/') != std::string::npos || NamesEntry(what, course, entry))
+        return false;
+    problem = what + ": no such file, and no entry of " + what.substr(0, colon) +
+              "'s hall of fame: its entries are " + what.substr(0, colon) + ":1 to " + what.substr(0, colon) + ":" +
+              std::to_string(HALL_OF_FAME_ENTRIES);
+    return true;
+}
+
 bool PrepareReplay(const std::string& what, CFlightRecording& recording, std::string& problem)
 {
     std::string course, path = what;

@@ -50,4 +50,11 @@ status=0
 "$game" --replay FLAT:2 >"$work/out.log" 2>"$work/err.log" || status=$?
 [ "$status" -eq 1 ] || fail "a missing entry gave status $status"
 grep -q "entry 2 of FLAT's hall of fame has no recording" "$work/err.log" || fail "$(cat "$work/err.log")"
+# ... and so is an entry a hall of fame cannot have, naming the entries there are.
+for bad in FLAT:0 FLAT:16 FLAT:abc; do
+  status=0
+  "$game" --replay "$bad" >"$work/out.log" 2>"$work/err.log" || status=$?
+  [ "$status" -eq 1 ] || fail "--replay $bad gave status $status"
+  grep -q "its entries are FLAT:1 to FLAT:15" "$work/err.log" || fail "--replay $bad: $(cat "$work/err.log")"
+done
 echo "replay watch: all checks passed"

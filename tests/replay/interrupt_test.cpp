@@ -16,8 +16,6 @@
 namespace game_test {
 namespace {
 
-constexpr int NEW = 0;  // a row's recording: the new entry's flight (else "old N")
-
 class InterruptedSave : public GameRun {
 protected:
     // FLAT.HI with entries 1 to n (times 1, 2, ...), each with its recording.
