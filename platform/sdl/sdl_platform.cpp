@@ -63,6 +63,16 @@ SdlPlatform::SdlPlatform(const CSdlSettings& settings)
         return;
     }
     m_sdlStarted = true;
+    // Without a display SDL falls back to drivers that show nothing: a window nobody can
+    // see would wait for keys for ever. Only asked for by name (SDL_VIDEODRIVER) are they
+    // taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        fprintf(stderr, "kalven: no display (no X11 or Wayland display could be opened; is DISPLAY set?)\n");
+        return;
+    }
     // A machine without joystick support still plays with the keyboard.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
         fprintf(stderr, "kalven: no joystick support: %s\n", SDL_GetError());
