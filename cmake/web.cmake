@@ -29,7 +29,7 @@ set_target_properties(kalven PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${WEB_GLUE};${WEB_STORAGE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
 
 # The page beside the program, and the course guide it links to.
-file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js)
+file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
 set(WEB_PAGE_FILES index.html page.css ${WEB_MODULES})
 set(WEB_PAGE_OUTPUTS "")
 foreach(f ${WEB_PAGE_FILES})
@@ -63,7 +63,7 @@ if(KALVEN_WEB_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*.cpp)
-  list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(web|e2e|scripts|data)/")
+  list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(web|e2e|scripts|data|server)/")
   # What runs the tool or needs the desktop's libraries (pictures, animations) stays with
   # the desktop build, and so do tests of processes (node has no fork): all of tests/tools/,
   # tests/shipped/ (it flies every course with the tool) and these.
@@ -73,7 +73,9 @@ if(KALVEN_WEB_TESTS)
     platform/replace_file_test.cpp
     replay/detail_test.cpp
     replay/flight_test.cpp
+    replay/ghost_hostile_test.cpp
     replay/ghost_test.cpp
+    replay/interrupt_test.cpp
     voxel/tool_test.cpp)
   list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(tools|shipped)/")
   foreach(test ${DESKTOP_ONLY_TESTS})

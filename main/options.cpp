@@ -66,7 +66,7 @@ struct OptionRow {
     const char* (*parse)(COptions& o, const char* value);
 };
 
-const std::array<OptionRow, 13> OPTIONS{{
+const std::array<OptionRow, 14> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -119,6 +119,13 @@ const std::array<OptionRow, 13> OPTIONS{{
     {"deadzone", "PERCENT", true, "read the joystick within PERCENT of its travel from the centre as centred, 0 to 50 (default 0)",
      [](COptions& o, const char* v) -> const char* {
          return ParseInt(v, 0, MAX_DEAD_ZONE, o.deadZone) ? nullptr : "a whole number from 0 to 50";
+     }},
+    {"server", "URL", true, "the online hall of fame at URL, for kalven-tool online",
+     [](COptions& o, const char* v) -> const char* {
+         if (strncmp(v, "http://", 7) != 0 && strncmp(v, "https://", 8) != 0)
+             return "an address starting with http:// or https://";
+         o.server = v;
+         return nullptr;
      }},
     {"virtual-joystick", "KIND:FILE", false, "for tests: a simulated controller or joystick, driven by lines added to FILE",
      [](COptions& o, const char* v) -> const char* {
@@ -266,6 +273,34 @@ int ParseOptions(int argc, char** argv, COptions& options, const char* version)
     return -1;
 }
 
+namespace {
+
+// One line of the settings file, its end taken off, bytes counted (not strings): a NUL
+// byte is a byte of its line like any other, and never ends it. tooLong: the line had
+// more than size - 1 bytes (the rest is skipped). False at the end of the file.
+bool ReadSettingsLine(FILE* fp, char* line, size_t size, size_t& length, bool& tooLong, bool& nul)
+{
+    length = 0;
+    tooLong = nul = false;
+    int c;
+    bool any = false;
+    while ((c = getc(fp)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (length + 1 >= size) {
+            tooLong = true;
+            continue;
+        }
+        nul = nul || c == '\0';
+        line[length++] = static_cast<char>(c);
+    }
+    line[length] = '\0';
+    return any;
+}
+
+}  // namespace
+
 int ReadSettings(const char* path, COptions& options)
 {
     FilePtr fp = OpenRegularFile(path);
@@ -274,18 +309,20 @@ int ReadSettings(const char* path, COptions& options)
     int reports = 0;
     std::array<std::array<int, KEY_ACTIONS>, KEY_LAYOUTS> keyLines{};
     char line[512];
-    for (int lineNo = 1; fgets(line, sizeof line, fp.get()); ++lineNo) {
+    size_t length = 0;
+    bool tooLong = false, nul = false;
+    for (int lineNo = 1; ReadSettingsLine(fp.get(), line, sizeof line, length, tooLong, nul); ++lineNo) {
         if (lineNo > MAX_SETTINGS_LINES) {
             fprintf(stderr, "%s:%d: more than %d lines, the rest ignored\n", path, lineNo, MAX_SETTINGS_LINES);
             return reports + 1 + CheckKeyConflicts(path, options, keyLines);
         }
-        const bool whole = strchr(line, '\n') || feof(fp.get());
-        if (!whole) {
-            // The rest of an over-long line is skipped with it.
-            int c;
-            while ((c = fgetc(fp.get())) != EOF && c != '\n') {
-            }
+        if (tooLong) {
             fprintf(stderr, "%s:%d: line too long, ignored\n", path, lineNo);
+            ++reports;
+            continue;
+        }
+        if (nul) {
+            fprintf(stderr, "%s:%d: a NUL byte in the line, ignored\n", path, lineNo);
             ++reports;
             continue;
         }

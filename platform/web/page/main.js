@@ -4,6 +4,7 @@ import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpScreen } from './screen.js';
 import { setUpTabs } from './tabs.js';
+import { setUpTouch } from './touch.js';
 import { $, store, stored } from './util.js';
 
 window.Module = {
@@ -23,6 +24,7 @@ setUpEnd();
 setUpScreen();
 setUpFiles();
 setUpTabs();
+setUpTouch();
 
 $('uncapped').checked = Module.uncapped;
 $('uncapped').addEventListener('change', () => {
