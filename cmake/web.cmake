@@ -7,19 +7,29 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 file(GLOB WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set(WEB_GLUE ${WEB_DIR}/web_glue.js)
 
+# Wasm SIMD (in every browser since 2023): the column drawer takes its SSE2 path through
+# emscripten's translation of the intrinsics.
+target_compile_options(kalven-core PRIVATE -msimd128 -msse2)
+
 add_executable(kalven ${WEB_SOURCES} ${KALVEN_FONT_SOURCE})
 target_include_directories(kalven PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(kalven PRIVATE kalven-core)
 target_compile_options(kalven PRIVATE ${KALVEN_WARNINGS})
 # ASYNCIFY lets the game's blocking loops sleep while the browser runs; its default stack
-# of 4 KB is too small for the deepest waits.
+# of 4 KB is too small for the deepest waits. It instruments every function that makes an
+# indirect call, since that might reach a sleep; asyncify_remove.txt names the frame's
+# hot ones that never do (drawing, moving a glider: the keys and the pad are read without
+# a wait), which keeps the frame as fast as without ASYNCIFY.
+set(WEB_ASYNCIFY -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${WEB_DIR}/asyncify_remove.txt)
 target_link_options(kalven PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  ${WEB_ASYNCIFY} -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -lidbfs.js --pre-js ${WEB_GLUE} --preload-file ${CMAKE_SOURCE_DIR}/data@/data)
-set_target_properties(kalven PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_GLUE};${WEB_DATA}")
+set_target_properties(kalven PROPERTIES SUFFIX ".js"
+  LINK_DEPENDS "${WEB_GLUE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
 
 # The page beside the program, and the course guide it links to.
-set(WEB_PAGE_FILES index.html page.js page.css)
+file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
+set(WEB_PAGE_FILES index.html page.css ${WEB_MODULES})
 set(WEB_PAGE_OUTPUTS "")
 foreach(f ${WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
@@ -33,6 +43,16 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/COURSES.md
 add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/docs/COURSES.md)
 add_dependencies(kalven kalven-page)
 
+# The frame benchmark in wasm (scripts/web.sh bench), linked as the game is: BM_Frame's
+# frame on the flat test course, for node and the browser.
+add_executable(kalven-frame-bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/frame_loop.cpp
+  ${CMAKE_SOURCE_DIR}/bench/web/frame_main.cpp)
+target_link_libraries(kalven-frame-bench PRIVATE kalven-core)
+target_compile_options(kalven-frame-bench PRIVATE ${KALVEN_WARNINGS})
+target_link_options(kalven-frame-bench PRIVATE ${WEB_ASYNCIFY} -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web,node --preload-file ${CMAKE_SOURCE_DIR}/tests/data/game@/game)
+set_target_properties(kalven-frame-bench PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+
 # The unit tests that need neither the tool nor libpng, run under node (tests/web/unit.test.mjs):
 # the same checks in wasm, recorded flights included.
 option(KALVEN_WEB_TESTS "Build the unit tests for node" OFF)
@@ -42,7 +62,7 @@ if(KALVEN_WEB_TESTS)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*.cpp)
-  list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(web|e2e|scripts|data)/")
+  list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(web|e2e|scripts|data|server)/")
   # What runs the tool or needs the desktop's libraries (pictures, animations) stays with
   # the desktop build, and so do tests of processes (node has no fork): all of tests/tools/,
   # tests/shipped/ (it flies every course with the tool) and these.

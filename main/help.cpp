@@ -20,8 +20,8 @@ namespace {
 
 constexpr int TOP_ROW = 2;
 
-// 80 columns at most each; the game directory follows them.
-constexpr std::array<const char*, 20> HELP = {
+// 80 columns at most each; the window's keys and the game directory follow them.
+constexpr std::array<const char*, 18> HELP = {
     "                                 KALVEN - HELP",
     "",
     " MENU   Up, Down: choose a course      Right: to the players   Left: back",
@@ -40,6 +40,8 @@ constexpr std::array<const char*, 20> HELP = {
     "                   L: delete the picked one  H: stop the glider",
     "                   O: save the course and end",
     "",
+};
+constexpr std::array<const char*, 2> WINDOW_HELP = {
     " WINDOW            F1: this help   F11 or Alt+Enter: full screen",
     "                   F12: a screenshot into the game directory",
 };
@@ -86,9 +88,23 @@ void DrawHelp()
         else
             PRINT(HELP[i]);
     }
-    const std::string label = " GAME DIRECTORY    ";
-    GOTOXY(1, TOP_ROW + 2 + static_cast<int>(HELP.size()));
-    PRINT((label + GameDirectory(TEXT_COLS - 1 - label.size())).c_str());
+    // A page around the game names its own keys; a window names its keys and the place
+    // where the player's files are.
+    int row = TOP_ROW + 1 + static_cast<int>(HELP.size());
+    if (const CPlatform::HelpLines* page = pPlatform->SurroundingHelp()) {
+        for (const char* line : *page) {
+            GOTOXY(1, row++);
+            PRINT(line ? line : "");
+        }
+    } else {
+        for (const char* line : WINDOW_HELP) {
+            GOTOXY(1, row++);
+            PRINT(line);
+        }
+        const std::string label = " GAME DIRECTORY    ";
+        GOTOXY(1, row + 1);
+        PRINT((label + GameDirectory(TEXT_COLS - 1 - label.size())).c_str());
+    }
     GOTOXY(1, TEXT_ROWS);
     PRINT("                                Press any key");
 }
@@ -97,8 +113,6 @@ void DrawHelp()
 
 void ShowHelp()
 {
-    if (!pPlatform)
-        return;
     // What the screen showed, to put back exactly.
     const auto cells = pPlatform->text;
     const int x = pPlatform->cursorX, y = pPlatform->cursorY;
@@ -117,8 +131,6 @@ void ShowHelp()
 
 void ShowHelpDuringFlight(CPlayer* const (&players)[2])
 {
-    if (!pPlatform)
-        return;
     RemoveInterrupt();
     CloseVga();
     ShowHelp();

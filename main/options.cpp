@@ -97,7 +97,7 @@ const char* ParseGhost(COptions& o, const char* v)
     return nullptr;
 }
 
-const std::array<OptionRow, 15> OPTIONS{{
+const std::array<OptionRow, 16> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -158,6 +158,13 @@ const std::array<OptionRow, 15> OPTIONS{{
     {"deadzone", "PERCENT", true, "read the joystick within PERCENT of its travel from the centre as centred, 0 to 50 (default 0)",
      [](COptions& o, const char* v) -> const char* {
          return ParseInt(v, 0, MAX_DEAD_ZONE, o.deadZone) ? nullptr : "a whole number from 0 to 50";
+     }},
+    {"server", "URL", true, "the online hall of fame at URL, for kalven-tool online",
+     [](COptions& o, const char* v) -> const char* {
+         if (strncmp(v, "http://", 7) != 0 && strncmp(v, "https://", 8) != 0)
+             return "an address starting with http:// or https://";
+         o.server = v;
+         return nullptr;
      }},
     {"virtual-joystick", "KIND:FILE", false, "for tests: a simulated controller or joystick, driven by lines added to FILE",
      [](COptions& o, const char* v) -> const char* {

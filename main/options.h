@@ -28,6 +28,7 @@ struct COptions {
     int fps = 0;                 // fps N: at most N flight frames a second; 0: as many as it can, as the original
     int deadZone = 0;            // deadzone PERCENT: stick travel from the centre read as centre; 0 as the original
     std::string virtualJoystick; // virtual-joystick KIND:FILE: a simulated stick driven by FILE (tests)
+    std::string server;          // server URL: the online hall of fame new entries go to; empty: none
     CKeyLayouts keys;            // keyboardN-ACTION = KEY lines of the settings file; the original keys
 };
 

@@ -1,7 +1,8 @@
 // The machine underneath the game: flight screen, text screen, keyboard, clock, joystick.
 // One implementation per machine: platform/sdl/ (the real game), platform/web/ (the game in
-// a browser), platform/scripted/ (tests).
-// Game code reaches it only through pPlatform.
+// a browser), platform/scripted/ (tests and the tool's flights), and the null platform
+// (platform/null_platform.h) when there is no machine. Game code reaches it only through
+// pPlatform, which is never null.
 #pragma once
 
 #include <array>
@@ -82,6 +83,13 @@ public:
     // loop then keeps the race clocks running but draws nothing.
     bool wantsPages = true;
 
+    // --- Help ---------------------------------------------------------------------
+    // Called by the help screen: the lines that name the keys of what surrounds the game
+    // (a browser page's), in place of the desktop window's lines and its game directory.
+    // Null: the window's. Default: null.
+    using HelpLines = std::array<const char*, 3>;
+    virtual const HelpLines* SurroundingHelp() const { return nullptr; }
+
     // --- Fatal errors -------------------------------------------------------------
     // Called by FatalExit once the message is on standard output and on the text screen,
     // just before the program exits: keeps it in sight until the player has seen it (the
@@ -100,5 +108,6 @@ public:
     bool quitRequested = false;
 };
 
-// The platform the game runs on; null in code that needs none (the tool, most tests).
+// The platform the game runs on; &nullPlatform in code that needs none (the tool, most
+// tests). Never null.
 extern CPlatform* pPlatform;

@@ -87,6 +87,16 @@ TextPicture TextPictureAt(const CPlatform& p, uint64_t ms)
     return t;
 }
 
+uint32_t MsToNextBlinkPhase(uint64_t ms)
+{
+    // Each period's phases change at 0 and at half the period.
+    const auto toNext = [ms](uint32_t period) {
+        const uint32_t at = static_cast<uint32_t>(ms % period), half = period / 2;
+        return at < half ? half - at : period - at;
+    };
+    return std::min(toNext(CURSOR_BLINK_PERIOD_MS), toNext(CHAR_BLINK_PERIOD_MS));
+}
+
 void RgbToRgba(const uint32_t* rgb, size_t n, uint8_t* rgba)
 {
     for (size_t i = 0; i < n; ++i, rgba += 4) {

@@ -65,6 +65,9 @@ struct TextPicture {
 // Called by the backends before they present the text screen: p's picture ms milliseconds
 // into a clock that runs the blink phases (the cursor's, and the characters' with bit 7).
 TextPicture TextPictureAt(const CPlatform& p, uint64_t ms);
+// Called by backends that sleep while waiting for a key: milliseconds from ms until the
+// next moment TextPictureAt can change by the clock alone (a blink phase begins), at least 1.
+uint32_t MsToNextBlinkPhase(uint64_t ms);
 
 // Called by backends whose screen takes bytes R, G, B, A (a browser's canvas): n pixels
 // of 0x00RRGGBB as opaque RGBA.

@@ -13,7 +13,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 driver=1.61.1
 driver_json="$root/build-web/npm/node_modules/playwright-core/package.json"
 if ! grep -q "\"version\": \"$driver\"" "$driver_json" 2>/dev/null; then
-  npm install --prefix "$root/build-web/npm" --no-audit --no-fund --silent --save-exact "playwright-core@$driver"
+  npm install --prefix "$root/build-web/npm" --no-audit --no-fund --loglevel=error --save-exact "playwright-core@$driver"
 fi
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -6,10 +6,6 @@
 #include "replay/flight_file.h"
 #include "replay/flight_replay.h"
 #include "replay/ghost.h"
-#include "main/game.h"
-#include "main/globals.h"
-#include "main/levels.h"
-#include "main/options.h"
 #include "object/player.h"
 #include "platform/files.h"
 #include "platform/output.h"
@@ -17,6 +13,7 @@
 #include "tools/gif.h"
 #include "tools/place.h"
 #include "tools/tool.h"
+#include "tools/verify.h"
 
 namespace {
 
@@ -43,66 +40,17 @@ bool TraceFrame(uint32_t frame, uint32_t stamp)
     return false;
 }
 
-// What the replay found, printed; true when it matches the recording in every respect.
-bool Report(const CFlightRecording& r, const CReplayPlatform& replay)
-{
-    bool ok = true;
-    for (int slot = 0; slot < 2; ++slot) {
-        const CFlightRecording::Finish* rec = nullptr;
-        for (const auto& f : r.finishes)
-            if (f.slot == slot)
-                rec = &f;
-        if (finished[slot]) {
-            printf("player %d finished in %.2f s (%.9g)", slot + 1, static_cast<double>(fintime[slot]),
-                   static_cast<double>(fintime[slot]));
-            if (!rec || rec->time != fintime[slot]) {
-                ok = false;
-                printf(rec ? ", recorded %.9g\n" : ", recorded as not finished\n",
-                       rec ? static_cast<double>(rec->time) : 0.0);
-            } else {
-                printf(", as recorded\n");
-            }
-        } else if (rec) {
-            ok = false;
-            printf("player %d did not finish, recorded %.9g\n", slot + 1, static_cast<double>(rec->time));
-        }
-    }
-    if (!replay.SamePages())
-        printf("pages not compared: recorded at detail %d and view distance %d\n", r.detail, r.viewDistance);
-    printf("%u of %zu checkpoints compared", replay.checksCompared, r.checks.size());
-    if (replay.mismatches > 0) {
-        ok = false;
-        printf(", %u differ: the first at frame %u (its %s)\n", replay.mismatches, replay.firstMismatch,
-               replay.pageMismatch ? "page" : "gliders");
-    } else {
-        printf(replay.checksCompared == r.checks.size() ? ", all match\n" : "\n");
-    }
-    if (replay.checksCompared != r.checks.size())
-        ok = false;
-    if (replay.ranOut) {
-        ok = false;
-        printf("the recording stops at frame %u of %u, before the flight ended\n", replay.ranOutFrame, r.frames);
-    } else if (replay.endedEarly) {
-        ok = false;
-        printf("the flight ended at frame %u, the recording goes on to frame %u\n", replay.frames, r.frames);
-    } else if (replay.frames != r.frames) {
-        ok = false;
-        printf("%u frames flown, %u recorded\n", replay.frames, r.frames);
-    }
-    if (const uint32_t step = r.MedianClockStep())
-        printf("median clock step %u (%.0f frames a second)\n", step, 1193181.667 / step);
-    printf("%s\n", ok ? "the recording verifies" : "the recording does not verify");
-    return ok;
-}
-
-// Each player's gate times, each flight flown again for its glider.
+// Each player's gate times, the flight flown again for each glider.
 int PrintSplits(const CFlightRecording& rec)
 {
     for (int slot = 0; slot < 2; ++slot) {
         if (rec.controls[slot].kind == CSlotControl::NOBODY)
             continue;
         CGhostTrack track;
+        const bool wasSilent = consoleSilent;
+        consoleSilent = true;
         FlyTrack(rec, track, slot);
+        consoleSilent = wasSilent;
         printf("player %d:", slot + 1);
         if (track.passes.empty())
             printf(" no gate passed");
@@ -150,26 +98,15 @@ int RunReplay(const ToolArgs& argsIn)
         fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    ReadLevels("levels");
-    if (!CheckRecordedCourse(rec, error)) {
+    if (!PrepareReplay(rec, detail, viewDistance, error)) {
         fprintf(stderr, "%s: %s\n", args[0].c_str(), error.c_str());
         if (!OpenDataFile("levels"))
             fprintf(stderr, "no course list \"levels\" here: name the game's data directory with --data-dir DIR\n");
         return 1;
     }
-    // The pictures at the recording's detail, so that its page hashes can be compared,
-    // unless another is asked for: the flight is the same at any detail.
-    gameOptions.detail = detail ? detail : rec.detail;
-    gameOptions.viewDistance = viewDistance ? viewDistance : rec.viewDistance;
-    const bool wasSilent = consoleSilent;
-    consoleSilent = true;
-    InitializeGame();
 
-    if (splits) {
-        const int status = PrintSplits(rec);
-        consoleSilent = wasSilent;
-        return status;
-    }
+    if (splits)
+        return PrintSplits(rec);
     CReplayPlatform replay(rec, nullptr);
     CGifWriter gif;
     if (trace) {
@@ -183,8 +120,7 @@ int RunReplay(const ToolArgs& argsIn)
         // first by value: the lambda outlives this block.
         replay.onFrame = [&gif, &replay, first](uint32_t, int page) { return gif.Frame(page, replay.lastStamp - first); };
     }
-    FlyRecording(rec, replay);
-    consoleSilent = wasSilent;
+    FlyHeadless(rec, replay);
     if (trace)
         return replay.ranOut || replay.mismatches ? 1 : 0;
     if (haveGif) {
@@ -195,7 +131,9 @@ int RunReplay(const ToolArgs& argsIn)
         printf("%s: %d frames\n", gifPath.c_str(), gif.Frames());
         return 0;
     }
-    return Report(rec, replay) ? 0 : 1;
+    const CReplayVerdict verdict = JudgeReplay(rec, replay);
+    fputs(verdict.report.c_str(), stdout);
+    return verdict.ok ? 0 : 1;
 }
 
 const ToolCommand replayCommand(

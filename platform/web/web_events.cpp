@@ -12,9 +12,10 @@
 
 namespace {
 
-constexpr int IDLE_SLEEP_MS = 10;  // longest sleep between two looks at the keys
+constexpr int IDLE_SLEEP_MS = 10;  // the calibration's longest sleep between two looks at the keys
 constexpr uint8_t ESC_MAKE = 0x01;
 constexpr double KEEP_ALIVE_MS = 50;
+constexpr int PAD_POLL_MS = 16;
 
 // The first connected gamepad with two axes: axes -1..1 as 0..65535, button 0.
 EM_JS(int, web_read_gamepad, (uint16_t* x, uint16_t* y, int* button), {
@@ -31,6 +32,10 @@ EM_JS(int, web_read_gamepad, (uint16_t* x, uint16_t* y, int* button), {
     return 0;
 });
 
+// The wait for a key event (web_glue.js): sleeps at most ms; a key event ends it early.
+EM_ASYNC_JS(void, web_wait_for_key, (int ms), { await KalvenWeb.waitForKey(ms); });
+EM_JS(void, web_key_came, (), { KalvenWeb.keyCame(); });
+
 // A typed character is one code point; names such as "Enter" or "Dead" type nothing.
 bool IsOneCharacter(const char* key)
 {
@@ -39,15 +44,26 @@ bool IsOneCharacter(const char* key)
     return n > 0 && strlen(key) == n;
 }
 
+// Keys the game never uses stay the page's and the browser's: Tab moves the focus, F5
+// reloads, F11 and F12 are the page's (full screen, screenshot). The game has F1 and F2.
+bool PageKey(int hid)
+{
+    constexpr int HID_F3 = HID_F1 + 2;
+    return hid == HID_TAB || (hid >= HID_F3 && hid <= HID_F10) || hid == HID_F11 || hid == HID_F12;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user)
 {
     auto* platform = static_cast<WebPlatform*>(user);
     const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    // The browser's own shortcuts (Ctrl+R, Ctrl+W, Cmd+Q) stay the browser's.
-    if (e->metaKey || (e->ctrlKey && !e->altKey && IsOneCharacter(e->key)))
-        return pressed ? EM_FALSE : platform->HandleKey(HidForDomCode(e->code), false, false, "");
+    const int hid = HidForDomCode(e->code);
+    web_key_came();
+    // The browser's own shortcuts (Ctrl+R, Ctrl+W, Alt+Left, Cmd+Q) stay the browser's;
+    // a release still reaches the game, which may have seen the key pressed.
+    if (PageKey(hid) || e->metaKey || e->altKey || (e->ctrlKey && IsOneCharacter(e->key)))
+        return pressed ? EM_FALSE : platform->HandleKey(hid, false, false, "");
     const char* text = (pressed && IsOneCharacter(e->key)) ? e->key : "";
-    return platform->HandleKey(HidForDomCode(e->code), pressed, e->repeat, text);
+    return platform->HandleKey(hid, pressed, e->repeat, text);
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user)
@@ -58,9 +74,14 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user)
 
 }  // namespace
 
+void WebListenToTouch(WebPlatform* platform);  // web_touch.cpp
+
 void WebListenToKeys(WebPlatform* platform)
 {
-    const char* target = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    WebListenToTouch(platform);
+    // The game's keys come from its canvas only: with the focus anywhere else on the page
+    // every key is the page's.
+    const char* target = "#canvas";
     emscripten_set_keydown_callback(target, platform, EM_TRUE, platform ? OnKey : nullptr);
     emscripten_set_keyup_callback(target, platform, EM_TRUE, platform ? OnKey : nullptr);
     emscripten_set_blur_callback(target, platform, EM_TRUE, platform ? OnBlur : nullptr);
@@ -97,22 +118,23 @@ void WebPlatform::ReleaseAll()
             HandleKey(hid, false, false, "");
 }
 
-void WebPlatform::Idle()
-{
-    Refresh(false);
-    emscripten_sleep(IDLE_SLEEP_MS);
-    m_lastYield = emscripten_get_now();
-}
-
 int WebPlatform::WaitKey(bool character)
 {
+    // Name entry shows the cursor; the calibration's yes/no question does not.
+    const PadUse use = !character ? PadUse::MENU : cursorStart <= cursorEnd ? PadUse::NAME : PadUse::ANSWER;
+    TellInputMode(use);
     for (;;) {
         if (quitRequested)
             return character ? 13 : ESC_MAKE;
+        PollPad(use);
         const int v = character ? m_keys.PopChar() : m_keys.PopScanCode();
         if (v >= 0)
             return v;
-        Idle();
+        Refresh(false);
+        // A pad sends no events: while one is connected it is looked at every few ms.
+        const int ms = MsToNextBlink();
+        web_wait_for_key(m_padPresent && ms > PAD_POLL_MS ? PAD_POLL_MS : ms);
+        m_lastYield = emscripten_get_now();
     }
 }
 
@@ -128,6 +150,7 @@ int WebPlatform::WaitChar()
 
 int WebPlatform::PollScanCode()
 {
+    PollPad(PadUse::PLAY);
     const int code = quitRequested ? ESC_MAKE : m_keys.PopScanCode();
     Refresh(false);
     return code;
@@ -138,6 +161,7 @@ void WebPlatform::SetKeyInterrupt(KeyByteFn fn)
     // The flight's handler never sees the menu's keys, the menus never see the flight's.
     m_keys.Clear();
     m_keyFn = fn;
+    TellInputMode(fn ? PadUse::PLAY : PadUse::MENU);
 }
 
 void WebPlatform::Sleep(int milliseconds)
@@ -147,6 +171,7 @@ void WebPlatform::Sleep(int milliseconds)
         const double left = end - emscripten_get_now();
         if (quitRequested || left <= 0)
             return;
+        PollPad(PadUse::PLAY);
         Refresh(false);
         emscripten_sleep(left < IDLE_SLEEP_MS ? static_cast<unsigned>(left) + 1 : IDLE_SLEEP_MS);
     }

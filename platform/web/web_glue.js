@@ -44,6 +44,21 @@ var KalvenWeb = {
       KalvenWeb.channel.port2.postMessage(null);
     });
   },
+  // The menus' wait for a key: sleeps until a key event on the canvas or ms have passed,
+  // so a waiting game costs the machine next to nothing.
+  keyWaiter: null,
+  waitForKey: function (ms) {
+    return new Promise(function (resolve) {
+      var timer = setTimeout(function () { KalvenWeb.keyCame(); }, ms);
+      KalvenWeb.keyWaiter = function () { clearTimeout(timer); resolve(); };
+    });
+  },
+  keyCame: function () {
+    var wake = KalvenWeb.keyWaiter;
+    KalvenWeb.keyWaiter = null;
+    if (wake)
+      wake();  // the game goes on once the key's event handler has returned
+  },
   channel: new MessageChannel(),
   yielded: [],
   present: function (ptr, width, height) {

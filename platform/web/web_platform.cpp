@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "platform/font.h"
 #include "platform/pit_clock.h"
 #include "vga/vga.h"
@@ -47,6 +49,7 @@ void WebPlatform::ShowPage(int page)
     // display refresh, so a flight never spins a core; uncapped it only lets the
     // browser run its events.
     web_next_frame(m_uncapped ? 1 : 0);
+    PollPad(PadUse::PLAY);
     Refresh(false);
 }
 
@@ -85,6 +88,24 @@ void WebPlatform::Present(int width, int height, const std::function<void()>& dr
     draw();
     RgbToRgba(m_rgb.data(), n, m_rgba.data());
     web_present(m_rgba.data(), width, height);
+}
+
+int WebPlatform::MsToNextBlink() const
+{
+    constexpr uint32_t LONGEST_MS = 250;  // a look now and then all the same
+    if (m_graphics)
+        return LONGEST_MS;
+    return static_cast<int>(std::min(MsToNextBlinkPhase(static_cast<uint64_t>(web_clock_ms())), LONGEST_MS));
+}
+
+const CPlatform::HelpLines* WebPlatform::SurroundingHelp() const
+{
+    static constexpr HelpLines PAGE = {
+        " PAGE              F1: this help   F11: full screen   F12: a screenshot (PNG)",
+        "                   Tab: to the page's buttons (files, replays, settings)",
+        "                   The game has the keys while its screen is framed yellow",
+    };
+    return &PAGE;
 }
 
 uint32_t WebPlatform::ReadTimerStamp()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/key_buffer.h"
+#include "platform/pad_keys.h"
 #include "platform/platform.h"
 #include "platform/screen_image.h"
 
@@ -34,12 +35,15 @@ public:
     void KeepAlive() override;
     bool ReadJoystick(int stick, uint16_t& x, uint16_t& y, bool& button) override;
     void FileWritten(const char* path) override;
+    const HelpLines* SurroundingHelp() const override;
 
     // Called by the page's key events (web_events.cpp): a key by its usage id; text is the
     // character it typed (UTF-8), empty if none. Returns whether the game takes the key.
     bool HandleKey(int hid, bool pressed, bool repeat, const char* text);
     // Called when the page loses the focus: every held key is released.
     void ReleaseAll();
+    // Called by the page's text input (web_touch.cpp): characters typed outside a flight.
+    void HandleText(const char* text);
 
 private:
     // web_platform.cpp: the canvas.
@@ -48,7 +52,12 @@ private:
     void Present(int width, int height, const std::function<void()>& draw);
     // web_events.cpp: the waits.
     int WaitKey(bool character);
-    void Idle();  // refreshes, then lets the browser run for a moment
+    int MsToNextBlink() const;  // how long a wait for a key may sleep: the text screen stays as it is
+    // web_pad.cpp: the pads' buttons as keys, for what the game waits for (a flight's
+    // handler installed: PLAY whatever use says).
+    void PollPad(PadUse use);
+    // web_touch.cpp: tells the page what the game waits for, when that changes.
+    void TellInputMode(PadUse use);
 
     bool m_uncapped = false;
     bool m_graphics = false;
@@ -64,4 +73,9 @@ private:
     KeyByteFn m_keyFn = nullptr;
     CKeyBuffer m_keys;
     std::array<bool, 256> m_held{};
+    CPadKeys m_pad;
+    int m_padMask = 0;               // the pads' controls held, one bit per PadControl
+    bool m_padPresent = false;       // a pad was connected at the last look
+    PadUse m_inputMode = PadUse::MENU;  // as the page was last told
+    std::vector<PadKey> m_padKeys;
 };

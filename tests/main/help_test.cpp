@@ -29,6 +29,10 @@ public:
         seen.push_back(s);
         return ScriptedPlatform::WaitScanCode();
     }
+
+    // A page around the game (a browser's) with keys of its own.
+    const HelpLines* page = nullptr;
+    const HelpLines* SurroundingHelp() const override { return page; }
 };
 
 bool Shows(const WatchedPlatform::Seen& s, const std::string& text)
@@ -70,6 +74,23 @@ TEST_F(Help, OverTheMenuUntilTheNextKeyThenTheMenuAsItWas)
     EXPECT_EQ(after.cursorStart, before.cursorStart);
     EXPECT_EQ(after.cursorEnd, before.cursorEnd);
     EXPECT_EQ(chooselevel, 1);  // the key that ended the help moved nothing
+}
+
+// Around the game a page names its own keys instead of the window's, and no directory.
+TEST_F(Help, APageNamesItsOwnKeys)
+{
+    const CPlatform::HelpLines lines = {" PAGE              F12: a picture", "                   Tab: the page", nullptr};
+    watched.page = &lines;
+    for (uint8_t code : {F1, SPACE, ESC})
+        watched.QueueScanCode(code);
+    Run();
+    ASSERT_EQ(watched.seen.size(), 3u);
+    const auto& help = watched.seen[1];
+    EXPECT_TRUE(Shows(help, "KALVEN - HELP"));
+    EXPECT_TRUE(Shows(help, lines[0]));
+    EXPECT_TRUE(Shows(help, lines[1]));
+    for (const char* window : {"WINDOW", "Alt+Enter", "GAME DIRECTORY"})
+        EXPECT_FALSE(Shows(help, window)) << window;
 }
 
 TEST_F(Help, OverAnEditingFlightThenTheFlightGoesOn)

@@ -214,6 +214,21 @@ TEST(TextPictures, BlinkPhasesFollowTheClock)
     EXPECT_FALSE(TextPictureAt(p, 0).cursorOn);
 }
 
+// A backend that sleeps until the next blink phase misses no change of the picture and
+// wakes exactly when one comes.
+TEST(TextPictures, NextBlinkPhaseIsTheNextChange)
+{
+    ScriptedPlatform p;
+    p.SetCursorShape(6, 7);
+    p.PutCell(0, 0, 'X', 0x87);
+    for (uint64_t ms = 0; ms < 2 * CHAR_BLINK_PERIOD_MS * CURSOR_BLINK_PERIOD_MS; ms += 7) {
+        const uint32_t wait = MsToNextBlinkPhase(ms);
+        ASSERT_GE(wait, 1u);
+        EXPECT_EQ(TextPictureAt(p, ms), TextPictureAt(p, ms + wait - 1)) << ms;
+        EXPECT_NE(TextPictureAt(p, ms + wait - 1), TextPictureAt(p, ms + wait)) << ms;
+    }
+}
+
 TEST(TextPictures, CellsAndCursorMakeItDiffer)
 {
     ScriptedPlatform p;

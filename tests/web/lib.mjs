@@ -2,9 +2,12 @@
 // driven by playwright-core (installed by scripts/test.sh into build-web/npm), and the
 // canvas read back exactly. Every test file exits 0 when all its checks pass, 1 on the
 // first failure, 77 (skipped) when the web build or the browser is missing.
+import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { existsSync, readFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
+import { inflateSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -61,13 +64,16 @@ export async function startGame(options = {}) {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-  const context = await browser.newContext({ viewport: { width: 1024, height: 900 } });
+  // options.touch: a phone (touch screen, mobile viewport), by default 390 x 844.
+  const context = await browser.newContext({ viewport: options.viewport || (options.touch ? { width: 390, height: 844 }
+                                                                              : { width: 1024, height: 900 }),
+                                             hasTouch: !!options.touch, isMobile: !!options.touch });
   if (options.init)
     await context.addInitScript(options.init);
   if (options.gamepad) {
     await context.addInitScript(() => {
-      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
-                    axes: [0, 0], buttons: [{ pressed: false, value: 0 }] };
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
       window.testPad = pad;
       navigator.getGamepads = () => [pad.connected ? pad : null];
     });
@@ -78,7 +84,7 @@ export async function startGame(options = {}) {
   page.on('pageerror', e => log.push('page error: ' + e.message));
   await page.goto(url);
   const game = {
-    page, log,
+    page, log, url, context,
     async close() {
       await browser.close();
       server.close();
@@ -150,6 +156,16 @@ export async function startGame(options = {}) {
       window.testPad.buttons[0] = { pressed, value: pressed ? 1 : 0 };
       window.testPad.connected = connected;
     }, [axes, pressed, connected]),
+    // The pad's buttons of the standard layout (A 0, B 1, X 2, Y 3, Back 8, Start 9, d-pad
+    // up 12, down 13, left 14, right 15): held and let go after ms, with as long a pause after.
+    async tapPad(button, ms = 120) {
+      for (const pressed of [true, false]) {
+        await page.evaluate(([button, pressed]) => {
+          window.testPad.buttons[button] = { pressed, value: pressed ? 1 : 0 };
+        }, [button, pressed]);
+        await page.waitForTimeout(ms);
+      }
+    },
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),
@@ -171,6 +187,74 @@ export async function startGame(options = {}) {
   };
   await game.waitForPicture();
   return game;
+}
+
+// A PNG of 8-bit RGB or RGBA (what the browser's screenshots are) as { width, height,
+// at(x, y) -> '#RRGGBB' }.
+export function decodePng(png) {
+  let p = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (p < png.length) {
+    const length = png.readUInt32BE(p), type = png.toString('latin1', p + 4, p + 8);
+    const body = png.subarray(p + 8, p + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0)
+        throw new Error('a PNG of a kind the tests do not read');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    p += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i];
+      const a = i >= channels ? pixels[y * stride + i - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const c = i >= channels && y > 0 ? pixels[(y - 1) * stride + i - channels] : 0;
+      const paeth = () => {
+        const q = a + b - c, pa = Math.abs(q - a), pb = Math.abs(q - b), pc = Math.abs(q - c);
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      const predicted = [0, a, b, (a + b) >> 1, filter === 4 ? paeth() : 0][filter];
+      pixels[y * stride + i] = (x + predicted) & 255;
+    }
+  }
+  const at = (x, y) => '#' + [0, 1, 2].map(k => pixels[(y * width + x) * channels + k].toString(16).padStart(2, '0'))
+    .join('').toUpperCase();
+  return { width, height, at };
+}
+
+// A flight recorded on the test course (replays/FLAT-01.flight, as bytes) flown again by
+// the desktop's kalven-tool replay --verify (when built): it must finish in time, the
+// first line of FLAT.HI.
+export function verifyRecording(bytes, time) {
+  const tool = path.join(process.env.KALVEN_BUILD || path.join(sourceDir, 'build'), 'kalven-tool');
+  if (!existsSync(tool)) {
+    console.log('no desktop build at ' + tool + ': the recording was not verified');
+    return;
+  }
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'kalven-verify-'));
+  try {
+    cpSync(path.join(sourceDir, 'tests/data/game'), dir, { recursive: true });
+    mkdirSync(path.join(dir, 'replays'));
+    writeFileSync(path.join(dir, 'replays/FLAT-01.flight'), bytes);
+    const verify = spawnSync(tool, ['replay', 'replays/FLAT-01.flight', '--verify'], { cwd: dir, encoding: 'utf8' });
+    if (verify.status !== 0)
+      fail(`kalven-tool replay --verify: status ${verify.status}\n${verify.stdout}${verify.stderr}`);
+    const finished = /^player 1 finished in .* \((.*)\), as recorded$/m.exec(verify.stdout);
+    if (!finished || Number(finished[1]).toFixed(6) !== time)
+      fail(`the verified time is not FLAT.HI's ${time}:\n${verify.stdout}`);
+    console.log('verified by the desktop tool: ' + verify.stdout.trim().split('\n').join('; '));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 export async function waitFor(check, timeoutMs, what) {

@@ -1,0 +1,39 @@
+// The page around the game: the game's module (canvas, output, end of the program,
+// storage messages) set up before kalven.js loads, and the page's parts.
+import { DROP, remember, setUpEnd, showEnd } from './end.js';
+import { setUpFiles } from './files.js';
+import { setUpScreen } from './screen.js';
+import { setUpTouch } from './touch.js';
+import { $, store, stored } from './util.js';
+
+window.Module = {
+  canvas: $('canvas'),
+  uncapped: new URLSearchParams(location.search).has('uncapped'),
+  print: text => { console.log(text); remember(text); },
+  printErr: text => { console.warn(text); remember(text); },
+  onExit: code => code === 0 ? showEnd('You have left the game.', false)
+                             : showEnd('The game stopped with an error (status ' + code + '):', true),
+  onAbort: what => showEnd('The game crashed (' + what + '):', true),
+  onStorage: message => { $('storage').textContent = message || ''; },
+  dropFiles: stored(DROP),
+};
+store(DROP, []);
+
+setUpEnd();
+setUpScreen();
+setUpFiles();
+setUpTouch();
+
+$('uncapped').checked = Module.uncapped;
+$('uncapped').addEventListener('change', () => {
+  const url = new URL(location.href);
+  if ($('uncapped').checked)
+    url.searchParams.set('uncapped', '');
+  else
+    url.searchParams.delete('uncapped');
+  location.href = url.toString();
+});
+
+const program = document.createElement('script');
+program.src = 'kalven.js';
+document.body.appendChild(program);
