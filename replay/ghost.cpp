@@ -17,10 +17,12 @@ namespace {
 // The red of the first glider's body, and the yellow of the third ghost.
 constexpr int32_t RED_RAMP = 5, YELLOW_RAMP = 160;
 
+// Anything under the name is read as every recording is (a FIFO or a device is refused
+// unopened); nothing there is nothing recorded.
 bool Exists(const std::string& path)
 {
     struct stat st {};
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -65,7 +67,6 @@ void FlyTrack(const CFlightRecording& rec, CGhostTrack& track, int slot)
                  : rec.entrySlot >= 0   ? rec.entrySlot
                  : rec.controls[0].kind == CSlotControl::NOBODY ? 1
                                                                  : 0;
-    track.samples.reserve(rec.frames);
     CReplayPlatform replay(rec, nullptr);
     replay.console = pPlatform;
     int32_t goal = 0;
@@ -75,7 +76,7 @@ void FlyTrack(const CFlightRecording& rec, CGhostTrack& track, int slot)
         if (!p)
             return false;
         const float t = ElapsedTime(p->m_nFirstFrame, replay.lastStamp);
-        track.samples.push_back({t, p->m_vPosition.X, p->m_vPosition.Y, p->m_vPosition.Z, p->m_nHeading, p->m_nRoll});
+        track.Add({t, p->m_vPosition.X, p->m_vPosition.Y, p->m_vPosition.Z, p->m_nHeading, p->m_nRoll});
         const int32_t now = p->goal ? p->goal->number : -1;
         if (started && now != goal)
             track.passes.push_back({goal, SplitPassTime(*p)});
@@ -100,6 +101,21 @@ bool PrepareGhost(const std::string& choice, CGhostTrack& track)
     }
     FlyTrack(rec, track);
     return !track.samples.empty();
+}
+
+void CGhostTrack::Add(const Sample& s)
+{
+    if (m_frame++ % m_stride != 0)
+        return;
+    if (samples.size() == MAX_GHOST_SAMPLES) {
+        for (size_t i = 0; i < MAX_GHOST_SAMPLES / 2; ++i)
+            samples[i] = samples[2 * i];
+        samples.resize(MAX_GHOST_SAMPLES / 2);
+        m_stride *= 2;
+        if ((m_frame - 1) % m_stride != 0)
+            return;
+    }
+    samples.push_back(s);
 }
 
 CGhost::CGhost(const CGhostTrack& track, int colour) : m_track(track)
