@@ -177,6 +177,7 @@ int main(int argc, char** argv)
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_payload_max_length(MAX_PACK_BYTES_ONLINE + (1 << 20));
     server.set_keep_alive_max_count(1000);
+    server.set_tcp_nodelay(true);  // a reply's header and body in separate writes would wait for an ACK
     server.set_read_timeout(10);
     server.set_write_timeout(30);
     http.webDir = webDir.empty() ? "" : AbsolutePath(webDir);
