@@ -8,6 +8,7 @@
 #include "main/levels.h"
 #include "object/player.h"
 #include "object/world.h"
+#include "platform/null_platform.h"
 #include "platform/output.h"
 #include "vga/vga.h"
 #include "voxel/map.h"
@@ -54,5 +55,5 @@ void CFrameLoop::Stop()
     StopFlight();
     pHandler[1] = nullptr;
     consoleSilent = false;
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
 }

@@ -28,7 +28,7 @@ set_target_properties(kalven PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${WEB_GLUE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
 
 # The page beside the program, and the course guide it links to.
-file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js)
+file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
 set(WEB_PAGE_FILES index.html page.css ${WEB_MODULES})
 set(WEB_PAGE_OUTPUTS "")
 foreach(f ${WEB_PAGE_FILES})

@@ -13,28 +13,20 @@
 #include "fuzz/tempfile.h"
 #include "main/globals.h"
 #include "main/highscores.h"
-#include "platform/platform.h"
+#include "platform/null_platform.h"
 #include "replay/recordings.h"
 
 namespace {
 
 // Keys: any key is Esc; typed names are "AB" and Enter.
-class FakePlatform : public CPlatform {
+class FakePlatform : public CNullPlatform {
 public:
     int typed = 0;
-    uint8_t WaitScanCode() override { return 1; }
     int WaitChar() override
     {
         static const int keys[] = {'A', 'B', 13};
         return keys[typed++ % 3];
     }
-    int PollScanCode() override { return 1; }
-    void SetGraphicsMode(bool) override {}
-    void ShowPage(int) override {}
-    void SetKeyInterrupt(KeyByteFn) override {}
-    uint32_t ReadTimerStamp() override { return 0; }
-    void Sleep(int) override {}
-    bool ReadJoystick(int, uint16_t&, uint16_t&, bool&) override { return false; }
 };
 
 FakePlatform platform;

@@ -20,8 +20,6 @@ struct Reading {
 
 bool ReadStick(int nStick, Reading& r)
 {
-    if (!pPlatform)
-        return false;
     uint16_t x = 0, y = 0;
     bool button = false;
     const bool ok = pPlatform->ReadJoystick(PlatformStick(nStick), x, y, button);

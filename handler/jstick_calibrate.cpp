@@ -140,12 +140,10 @@ void CJStickHandler::Install()
 
     Calibration c;
     int result = -1;
-    if (pPlatform) {
-        Waits waits(m_nStick == 0 ? 0 : 1);
-        do
-            result = Round(waits, c);
-        while (result == 0);
-    }
+    Waits waits(m_nStick == 0 ? 0 : 1);
+    do
+        result = Round(waits, c);
+    while (result == 0);
     if (result < 0) {
         ConsolePrintf("Calibration abandoned: joystick not calibrated\n");
         m_bIsInstalled = 0;

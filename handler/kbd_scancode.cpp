@@ -3,5 +3,5 @@
 
 char CKbdHandler::GetScanCode()
 {
-    return static_cast<char>(pPlatform ? pPlatform->WaitScanCode() : 1);
+    return static_cast<char>(pPlatform->WaitScanCode());
 }

@@ -57,14 +57,12 @@ static void ClearTables()
 void InstallInterrupt()
 {
     ClearTables();
-    if (pPlatform)
-        pPlatform->SetKeyInterrupt(KeyInterrupt);
+    pPlatform->SetKeyInterrupt(KeyInterrupt);
 }
 
 void RemoveInterrupt()
 {
-    if (pPlatform)
-        pPlatform->SetKeyInterrupt(nullptr);
+    pPlatform->SetKeyInterrupt(nullptr);
 }
 
 int HasPressed(long k)

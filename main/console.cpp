@@ -8,12 +8,10 @@ int attr = 7;
 
 void CLRSCR()
 {
-    if (pPlatform) {
-        pPlatform->BeginScreen();
-        for (int y = 0; y < TEXT_ROWS; ++y)
-            for (int x = 0; x < TEXT_COLS; ++x)
-                pPlatform->PutCell(x, y, ' ', 7);
-    }
+    pPlatform->BeginScreen();
+    for (int y = 0; y < TEXT_ROWS; ++y)
+        for (int x = 0; x < TEXT_COLS; ++x)
+            pPlatform->PutCell(x, y, ' ', 7);
     curx = 0;
     cury = 0;
     attr = 7;
@@ -23,8 +21,7 @@ void GOTOXY(int x, int y)
 {
     curx = x - 1;
     cury = y - 1;
-    if (pPlatform)
-        pPlatform->SetCursorPos(curx, cury);
+    pPlatform->SetCursorPos(curx, cury);
 }
 
 void PRINT(const char* s)
@@ -39,8 +36,7 @@ void PRINT(const char* s)
         } else {
             // PutCell drops cells off the screen; the position still advances, so a
             // line that runs off the right edge does not come back on the next row.
-            if (pPlatform)
-                pPlatform->PutCell(curx, cury, c, static_cast<uint8_t>(attr));
+            pPlatform->PutCell(curx, cury, c, static_cast<uint8_t>(attr));
             ++curx;
         }
     }
@@ -58,28 +54,26 @@ void RESET()
 
 void cursoroff()
 {
-    if (pPlatform)
-        pPlatform->SetCursorShape(7, 0);
+    pPlatform->SetCursorShape(7, 0);
 }
 
 void cursoron()
 {
-    if (pPlatform)
-        pPlatform->SetCursorShape(6, 7);
+    pPlatform->SetCursorShape(6, 7);
 }
 
 uint8_t WaitKey()
 {
-    // Without a platform, or with the window closing, there is nobody to wait for:
-    // Esc leaves the menu and ends every wait.
-    if (!pPlatform || pPlatform->quitRequested)
+    // With the window closing there is nobody to wait for: Esc leaves the menu and ends
+    // every wait.
+    if (pPlatform->quitRequested)
         return 1;
     return pPlatform->WaitScanCode();
 }
 
 int WaitTypedChar()
 {
-    if (!pPlatform || pPlatform->quitRequested)
+    if (pPlatform->quitRequested)
         return 13;
     return pPlatform->WaitChar();
 }

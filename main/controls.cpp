@@ -95,8 +95,6 @@ void ChooseKey(CKeyLayouts& keys, int layout, int action)
 
 void ShowControls()
 {
-    if (!pPlatform)
-        return;
     const auto cells = pPlatform->text;
     const int x = pPlatform->cursorX, y = pPlatform->cursorY;
     const int start = pPlatform->cursorStart, end = pPlatform->cursorEnd;

@@ -48,7 +48,7 @@ void GameLoop()
         MoveAllObject();
         SetVisiblePage(page);
         page = (page + 1) & 3;
-        const bool draw = !pPlatform || pPlatform->wantsPages;
+        const bool draw = pPlatform->wantsPages;
         for (CPlayer* p : Player) {
             if (p && draw)
                 p->DrawWindow(page);

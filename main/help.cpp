@@ -113,8 +113,6 @@ void DrawHelp()
 
 void ShowHelp()
 {
-    if (!pPlatform)
-        return;
     // What the screen showed, to put back exactly.
     const auto cells = pPlatform->text;
     const int x = pPlatform->cursorX, y = pPlatform->cursorY;
@@ -133,8 +131,6 @@ void ShowHelp()
 
 void ShowHelpDuringFlight(CPlayer* const (&players)[2])
 {
-    if (!pPlatform)
-        return;
     RemoveInterrupt();
     CloseVga();
     ShowHelp();

@@ -260,7 +260,7 @@ void HighScores(const CFlightRecording* flight)
 
 void ShowHallOfFame(const char* course)
 {
-    if (!pPlatform || !course)
+    if (!course)
         return;
     const auto cells = pPlatform->text;
     const int x = pPlatform->cursorX, y = pPlatform->cursorY;

@@ -62,7 +62,6 @@ bool SaveKeySettings(const char* path, const CKeyLayouts& keys, std::string& err
         error = out.Error();
         return false;
     }
-    if (pPlatform)
-        pPlatform->FileWritten(path);
+    pPlatform->FileWritten(path);
     return true;
 }

@@ -14,8 +14,7 @@ void Print(const char* text)
 {
     fputs(text, stdout);
     fflush(stdout);
-    if (pPlatform)
-        pPlatform->Teletype(text);
+    pPlatform->Teletype(text);
 }
 
 }  // namespace
@@ -41,7 +40,6 @@ void FatalExit(int status, const char* fmt, ...)
     va_end(ap);
     consoleSilent = false;  // a fatal message is never swallowed
     Print(buf);
-    if (pPlatform)
-        pPlatform->ShowFatalError(buf);
+    pPlatform->ShowFatalError(buf);
     std::exit(status);
 }

@@ -1,6 +1,9 @@
 #include "platform/platform.h"
 
-CPlatform* pPlatform = nullptr;
+#include "platform/null_platform.h"
+
+CNullPlatform nullPlatform;
+CPlatform* pPlatform = &nullPlatform;
 
 void CPlatform::PutCell(int x, int y, uint8_t ch, uint8_t attr)
 {

@@ -1,7 +1,8 @@
 // The machine underneath the game: flight screen, text screen, keyboard, clock, joystick.
 // One implementation per machine: platform/sdl/ (the real game), platform/web/ (the game in
-// a browser), platform/scripted/ (tests).
-// Game code reaches it only through pPlatform.
+// a browser), platform/scripted/ (tests and the tool's flights), and the null platform
+// (platform/null_platform.h) when there is no machine. Game code reaches it only through
+// pPlatform, which is never null.
 #pragma once
 
 #include <array>
@@ -107,5 +108,6 @@ public:
     bool quitRequested = false;
 };
 
-// The platform the game runs on; null in code that needs none (the tool, most tests).
+// The platform the game runs on; &nullPlatform in code that needs none (the tool, most
+// tests). Never null.
 extern CPlatform* pPlatform;

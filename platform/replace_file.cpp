@@ -175,8 +175,7 @@ bool CReplaceFile::Commit()
     }
     m_fp = nullptr;
     if (ok && (m_tmpPath.empty() || rename(m_tmpPath.c_str(), m_path.c_str()) == 0)) {
-        if (pPlatform)
-            pPlatform->FileWritten(m_path.c_str());
+        pPlatform->FileWritten(m_path.c_str());
         return true;
     }
     Fail(ok ? errno : err);

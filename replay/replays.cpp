@@ -41,8 +41,7 @@ void KeepReplays(const std::string& course, const std::array<int, HALL_OF_FAME_E
             rename(ReplayPath(course, old + 1).c_str(), ReplayPath(course, row + 1).c_str());
     }
     // A backend keeping the game directory in a store of its own learns of the moves.
-    if (pPlatform)
-        pPlatform->FileWritten(REPLAYS_DIR);
+    pPlatform->FileWritten(REPLAYS_DIR);
     for (int row = 0; row < HALL_OF_FAME_ENTRIES; ++row) {
         if (from[row] >= 0)
             continue;

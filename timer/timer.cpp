@@ -15,7 +15,7 @@ void RestoreTimer() {}
 
 uint32_t ReadTimer()
 {
-    const uint32_t stamp = pPlatform ? pPlatform->ReadTimerStamp() : 0u;
+    const uint32_t stamp = pPlatform->ReadTimerStamp();
     if (pInputTap)
         pInputTap->Stamp(stamp);
     lastTimerStamp = stamp;

@@ -9,6 +9,7 @@
 
 #include "object/player.h"
 #include "object/world.h"
+#include "platform/null_platform.h"
 #include "timer/timer.h"
 #include "tools/args.h"
 #include "tools/autopilot.h"
@@ -130,7 +131,7 @@ int RunFly(const ToolArgs& argsIn)
     ScriptedPlatform clock;  // no screen, no keys; its clock moves only when the flight moves it
     struct Installed {
         explicit Installed(CPlatform* p) { pPlatform = p; }
-        ~Installed() { pPlatform = nullptr; }
+        ~Installed() { pPlatform = &nullPlatform; }
     } installed(&clock);
     if (!EnterCoursePlace(place, {&track}, problem)) {
         fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());

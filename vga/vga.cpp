@@ -66,14 +66,12 @@ void InitVga()
 {
     std::memset(pageLayout.memory, 0, PAGE_COUNT * pageLayout.pageBytes);
     visiblePage = 0;
-    if (pPlatform)
-        pPlatform->SetGraphicsMode(true);
+    pPlatform->SetGraphicsMode(true);
 }
 
 void CloseVga()
 {
-    if (pPlatform)
-        pPlatform->SetGraphicsMode(false);
+    pPlatform->SetGraphicsMode(false);
 }
 
 void SetVisiblePage(int page)
@@ -81,8 +79,7 @@ void SetVisiblePage(int page)
     visiblePage = page & 3;
     if (pInputTap)
         pInputTap->Frame(visiblePage);
-    if (pPlatform)
-        pPlatform->ShowPage(visiblePage);
+    pPlatform->ShowPage(visiblePage);
 }
 
 void SetColor(int c, int r, int g, int b)

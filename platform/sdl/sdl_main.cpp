@@ -6,6 +6,7 @@
 #include "main/game.h"
 #include "main/options.h"
 #include "online/outbox.h"
+#include "platform/null_platform.h"
 #include "replay/recordings.h"
 #include "replay/watch.h"
 #include "platform/game_dir.h"
@@ -77,6 +78,6 @@ int main(int argc, char** argv)
                        : !gameOptions.replay.empty() ? WatchReplay(recording)
                                                      : RunGame();
     platform.Shutdown();
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
     return result;
 }

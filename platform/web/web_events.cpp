@@ -15,6 +15,7 @@ namespace {
 constexpr int IDLE_SLEEP_MS = 10;  // the calibration's longest sleep between two looks at the keys
 constexpr uint8_t ESC_MAKE = 0x01;
 constexpr double KEEP_ALIVE_MS = 50;
+constexpr int PAD_POLL_MS = 16;
 
 // The first connected gamepad with two axes: axes -1..1 as 0..65535, button 0.
 EM_JS(int, web_read_gamepad, (uint16_t* x, uint16_t* y, int* button), {
@@ -73,8 +74,11 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user)
 
 }  // namespace
 
+void WebListenToTouch(WebPlatform* platform);  // web_touch.cpp
+
 void WebListenToKeys(WebPlatform* platform)
 {
+    WebListenToTouch(platform);
     // The game's keys come from its canvas only: with the focus anywhere else on the page
     // every key is the page's.
     const char* target = "#canvas";
@@ -116,14 +120,20 @@ void WebPlatform::ReleaseAll()
 
 int WebPlatform::WaitKey(bool character)
 {
+    // Name entry shows the cursor; the calibration's yes/no question does not.
+    const PadUse use = !character ? PadUse::MENU : cursorStart <= cursorEnd ? PadUse::NAME : PadUse::ANSWER;
+    TellInputMode(use);
     for (;;) {
         if (quitRequested)
             return character ? 13 : ESC_MAKE;
+        PollPad(use);
         const int v = character ? m_keys.PopChar() : m_keys.PopScanCode();
         if (v >= 0)
             return v;
         Refresh(false);
-        web_wait_for_key(MsToNextBlink());
+        // A pad sends no events: while one is connected it is looked at every few ms.
+        const int ms = MsToNextBlink();
+        web_wait_for_key(m_padPresent && ms > PAD_POLL_MS ? PAD_POLL_MS : ms);
         m_lastYield = emscripten_get_now();
     }
 }
@@ -140,6 +150,7 @@ int WebPlatform::WaitChar()
 
 int WebPlatform::PollScanCode()
 {
+    PollPad(PadUse::PLAY);
     const int code = quitRequested ? ESC_MAKE : m_keys.PopScanCode();
     Refresh(false);
     return code;
@@ -150,6 +161,7 @@ void WebPlatform::SetKeyInterrupt(KeyByteFn fn)
     // The flight's handler never sees the menu's keys, the menus never see the flight's.
     m_keys.Clear();
     m_keyFn = fn;
+    TellInputMode(fn ? PadUse::PLAY : PadUse::MENU);
 }
 
 void WebPlatform::Sleep(int milliseconds)
@@ -159,6 +171,7 @@ void WebPlatform::Sleep(int milliseconds)
         const double left = end - emscripten_get_now();
         if (quitRequested || left <= 0)
             return;
+        PollPad(PadUse::PLAY);
         Refresh(false);
         emscripten_sleep(left < IDLE_SLEEP_MS ? static_cast<unsigned>(left) + 1 : IDLE_SLEEP_MS);
     }

@@ -10,6 +10,7 @@
 #include "main/game.h"
 #include "main/options.h"
 #include "platform/files.h"
+#include "platform/null_platform.h"
 #include "platform/web/web_platform.h"
 #include "replay/recordings.h"
 
@@ -32,7 +33,7 @@ int main()
         pPlatform = &platform;
         const CRecordingsInstalled recordings;
         result = RunGame();
-        pPlatform = nullptr;
+        pPlatform = &nullPlatform;
     }
     // The page learns of the end through the runtime's exit, as of a fatal error's.
     exit(result);

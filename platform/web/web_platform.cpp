@@ -49,6 +49,7 @@ void WebPlatform::ShowPage(int page)
     // display refresh, so a flight never spins a core; uncapped it only lets the
     // browser run its events.
     web_next_frame(m_uncapped ? 1 : 0);
+    PollPad(PadUse::PLAY);
     Refresh(false);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/key_buffer.h"
+#include "platform/pad_keys.h"
 #include "platform/platform.h"
 #include "platform/screen_image.h"
 
@@ -41,6 +42,8 @@ public:
     bool HandleKey(int hid, bool pressed, bool repeat, const char* text);
     // Called when the page loses the focus: every held key is released.
     void ReleaseAll();
+    // Called by the page's text input (web_touch.cpp): characters typed outside a flight.
+    void HandleText(const char* text);
 
 private:
     // web_platform.cpp: the canvas.
@@ -50,6 +53,11 @@ private:
     // web_events.cpp: the waits.
     int WaitKey(bool character);
     int MsToNextBlink() const;  // how long a wait for a key may sleep: the text screen stays as it is
+    // web_pad.cpp: the pads' buttons as keys, for what the game waits for (a flight's
+    // handler installed: PLAY whatever use says).
+    void PollPad(PadUse use);
+    // web_touch.cpp: tells the page what the game waits for, when that changes.
+    void TellInputMode(PadUse use);
 
     bool m_uncapped = false;
     bool m_graphics = false;
@@ -65,4 +73,9 @@ private:
     KeyByteFn m_keyFn = nullptr;
     CKeyBuffer m_keys;
     std::array<bool, 256> m_held{};
+    CPadKeys m_pad;
+    int m_padMask = 0;               // the pads' controls held, one bit per PadControl
+    bool m_padPresent = false;       // a pad was connected at the last look
+    PadUse m_inputMode = PadUse::MENU;  // as the page was last told
+    std::vector<PadKey> m_padKeys;
 };

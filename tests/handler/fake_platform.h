@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/null_platform.h"
 
 namespace handler_test {
 
@@ -19,7 +19,7 @@ struct StickState {
     bool button;
 };
 
-class FakePlatform : public CPlatform {
+class FakePlatform : public CNullPlatform {
 public:
     std::vector<StickState> stick;           // sorted by atMs
     std::deque<std::pair<int, int>> keys;    // (due at ms, make code) for PollScanCode
@@ -33,9 +33,6 @@ public:
     int lastStickAsked = -1;
     KeyByteFn keyFn = nullptr;
 
-    void SetGraphicsMode(bool) override {}
-    void ShowPage(int) override {}
-    uint8_t WaitScanCode() override { return 1; }
     int WaitChar() override
     {
         if (quitRequested || chars.empty()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "handler/jstick.h"
+#include "platform/null_platform.h"
 #include "tests/handler/fake_platform.h"
 #include "platform/output.h"
 
@@ -363,13 +364,13 @@ TEST_F(JStickTest, MissingStickThatAppearsIsCalibrated)
     EXPECT_EQ(stick.m_nPosRangeX, 130.0f);
 }
 
-TEST_F(JStickTest, WithoutAPlatformTheCalibrationIsAbandonedAtOnce)
+TEST_F(JStickTest, OnTheNullPlatformTheCalibrationIsAbandonedAtOnce)
 {
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
     const std::string out = Install();
     EXPECT_NE(out.find("Calibration abandoned"), std::string::npos);
     EXPECT_EQ(stick.m_bIsInstalled, 0);
-    ExpectNothing("no platform");
+    ExpectNothing("the null platform");
 }
 
 }  // namespace

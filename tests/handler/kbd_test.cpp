@@ -5,6 +5,7 @@
 
 #include "handler/kbdhandler.h"
 #include "handler/keyboard.h"
+#include "platform/null_platform.h"
 #include "tests/handler/fake_platform.h"
 #include "platform/platform.h"
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         saved = pPlatform;
-        pPlatform = nullptr;
+        pPlatform = &nullPlatform;
     }
     void TearDown() override { pPlatform = saved; }
 };

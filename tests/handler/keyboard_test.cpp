@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "handler/keyboard.h"
+#include "platform/null_platform.h"
 #include "tests/handler/fake_platform.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(KeyboardTest, HasPressedOutsideTheTableFindsNothing)
 TEST(KeyboardNoPlatform, InstallAndRemoveWorkWithoutAPlatform)
 {
     CPlatform* saved = pPlatform;
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
     KeyInterrupt(0x1E);
     InstallInterrupt();
     EXPECT_EQ(bKeyPressed[0x1E], 0);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/null_platform.h"
 
-class FakeTextPlatform : public CPlatform {
+class FakeTextPlatform : public CNullPlatform {
 public:
     struct Key {
         uint8_t code;
@@ -25,7 +25,7 @@ public:
     int charWaits = 0;
 
     FakeTextPlatform() { pPlatform = this; }
-    ~FakeTextPlatform() override { pPlatform = nullptr; }
+    ~FakeTextPlatform() override { pPlatform = &nullPlatform; }
 
     void Press(std::initializer_list<uint8_t> codes)
     {
@@ -69,12 +69,6 @@ public:
         return c;
     }
     int PollScanCode() override { return quitRequested ? 1 : -1; }
-    void SetGraphicsMode(bool) override {}
-    void ShowPage(int) override {}
-    void SetKeyInterrupt(KeyByteFn) override {}
-    uint32_t ReadTimerStamp() override { return 0; }
-    void Sleep(int) override {}
-    bool ReadJoystick(int, uint16_t&, uint16_t&, bool&) override { return false; }
 
     // Characters of columns x0..x1 of row y of the current screen (or of a snapshot).
     static std::string Chars(const std::array<TextCell, TEXT_COLS * TEXT_ROWS>& screen, int y,

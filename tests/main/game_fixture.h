@@ -15,6 +15,7 @@
 #include "main/game.h"
 #include "main/globals.h"
 #include "object/world.h"
+#include "platform/null_platform.h"
 #include "platform/scripted/scripted_platform.h"
 #include "replay/recordings.h"
 
@@ -57,7 +58,7 @@ protected:
 
     void TearDown() override
     {
-        pPlatform = nullptr;
+        pPlatform = &nullPlatform;
         fs::current_path(oldDir);
         fs::remove_all(dir);
     }

@@ -6,21 +6,13 @@
 #include <cstdint>
 
 #include "handler/handler.h"
-#include "platform/platform.h"
+#include "platform/null_platform.h"
 
-class FakeClockPlatform : public CPlatform {
+class FakeClockPlatform : public CNullPlatform {
 public:
     uint32_t now = 0;
 
-    void SetGraphicsMode(bool) override {}
-    void ShowPage(int) override {}
-    uint8_t WaitScanCode() override { return 1; }
-    int WaitChar() override { return 13; }
-    int PollScanCode() override { return -1; }
-    void SetKeyInterrupt(KeyByteFn) override {}
     uint32_t ReadTimerStamp() override { return now; }
-    void Sleep(int) override {}
-    bool ReadJoystick(int, uint16_t&, uint16_t&, bool&) override { return false; }
 
     // The smallest whole number of timer clocks that is at least this many seconds, so a
     // step meant to reach a filter's delay really does.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/null_platform.h"
 #include "platform/output.h"
 #include "platform/scripted/scripted_platform.h"
 
@@ -42,7 +43,7 @@ TEST(FatalExit, WithoutAPlatformItOnlyPrintsAndExits)
 {
     EXPECT_EXIT(
         {
-            pPlatform = nullptr;
+            pPlatform = &nullPlatform;
             FatalExit(1, "Unexpected end of file!\n");
         },
         ::testing::ExitedWithCode(1), "");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/null_platform.h"
 #include "platform/recording.h"
 #include "platform/scripted/scripted_platform.h"
 #include "vga/vga.h"
@@ -36,7 +37,7 @@ protected:
         received.clear();
         pPlatform = &p;
     }
-    void TearDown() override { pPlatform = nullptr; }
+    void TearDown() override { pPlatform = &nullPlatform; }
 };
 
 // A short session as the recorder writes it, played back call for call.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/null_platform.h"
 #include "platform/output.h"
 #include "platform/scripted/scripted_platform.h"
 #include "vga/vga.h"
@@ -25,7 +26,7 @@ protected:
         frameNow = 0;
         pPlatform = &p;
     }
-    void TearDown() override { pPlatform = nullptr; }
+    void TearDown() override { pPlatform = &nullPlatform; }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i) {

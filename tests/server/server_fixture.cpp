@@ -13,6 +13,7 @@
 
 #include "main/game.h"
 #include "main/globals.h"
+#include "platform/null_platform.h"
 #include "replay/recordings.h"
 #include "replay/replays.h"
 #include "object/world.h"
@@ -53,7 +54,7 @@ std::string Flown(const fs::path& dir, const std::string& course, uint32_t thrus
     testing::internal::CaptureStdout();
     RunGame();
     testing::internal::GetCapturedStdout();
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
 
     const std::string bytes = Slurp(ReplayPath(course, 1));
     fs::current_path(old);

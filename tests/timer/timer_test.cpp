@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/null_platform.h"
 #include "platform/scripted/scripted_platform.h"
 #include "timer/timer.h"
 
@@ -39,7 +40,7 @@ TEST(Timer, ReadTimerTakesThePlatformsClock)
     const uint32_t first = ReadTimer();
     platform.clock += 1193182u;  // one second later, past the wrap
     const uint32_t second = ReadTimer();
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
     EXPECT_EQ(first, 0xFFFFFF00u);
     EXPECT_EQ(second, 1193182u - 0x100u);
     EXPECT_EQ(ElapsedTime(first, second), ElapsedTime(0, 1193182));

@@ -2,24 +2,17 @@
 
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/null_platform.h"
 #include "vga/vga.h"
 
 namespace {
 
 // Records what the display asks of the machine.
-class RecordingPlatform : public CPlatform {
+class RecordingPlatform : public CNullPlatform {
 public:
     std::vector<int> modes, shown;
     void SetGraphicsMode(bool on) override { modes.push_back(on ? 1 : 0); }
     void ShowPage(int page) override { shown.push_back(page); }
-    uint8_t WaitScanCode() override { return 1; }
-    int WaitChar() override { return 13; }
-    int PollScanCode() override { return -1; }
-    void SetKeyInterrupt(KeyByteFn) override {}
-    uint32_t ReadTimerStamp() override { return 0; }
-    void Sleep(int) override {}
-    bool ReadJoystick(int, uint16_t&, uint16_t&, bool&) override { return false; }
 };
 
 std::vector<uint8_t> Linear(int page)
@@ -108,7 +101,7 @@ TEST(Vga, ModeSwitchesAndPageChoicesReachThePlatform)
     SetVisiblePage(3);
     SetVisiblePage(6);
     CloseVga();
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
     EXPECT_EQ(platform.modes, (std::vector<int>{1, 0}));
     EXPECT_EQ(platform.shown, (std::vector<int>{3, 2}));
 }

@@ -2,9 +2,11 @@
 // driven by playwright-core (installed by scripts/test.sh into build-web/npm), and the
 // canvas read back exactly. Every test file exits 0 when all its checks pass, 1 on the
 // first failure, 77 (skipped) when the web build or the browser is missing.
+import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { existsSync, readFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import { inflateSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -62,13 +64,16 @@ export async function startGame(options = {}) {
   const server = await serve();
   const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-  const context = await browser.newContext({ viewport: options.viewport || { width: 1024, height: 900 }});
+  // options.touch: a phone (touch screen, mobile viewport), by default 390 x 844.
+  const context = await browser.newContext({ viewport: options.viewport || (options.touch ? { width: 390, height: 844 }
+                                                                              : { width: 1024, height: 900 }),
+                                             hasTouch: !!options.touch, isMobile: !!options.touch });
   if (options.init)
     await context.addInitScript(options.init);
   if (options.gamepad) {
     await context.addInitScript(() => {
-      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard',
-                    axes: [0, 0], buttons: [{ pressed: false, value: 0 }] };
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0],
+                    buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
       window.testPad = pad;
       navigator.getGamepads = () => [pad.connected ? pad : null];
     });
@@ -151,6 +156,16 @@ export async function startGame(options = {}) {
       window.testPad.buttons[0] = { pressed, value: pressed ? 1 : 0 };
       window.testPad.connected = connected;
     }, [axes, pressed, connected]),
+    // The pad's buttons of the standard layout (A 0, B 1, X 2, Y 3, Back 8, Start 9, d-pad
+    // up 12, down 13, left 14, right 15): held and let go after ms, with as long a pause after.
+    async tapPad(button, ms = 120) {
+      for (const pressed of [true, false]) {
+        await page.evaluate(([button, pressed]) => {
+          window.testPad.buttons[button] = { pressed, value: pressed ? 1 : 0 };
+        }, [button, pressed]);
+        await page.waitForTimeout(ms);
+      }
+    },
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),
@@ -214,6 +229,32 @@ export function decodePng(png) {
   const at = (x, y) => '#' + [0, 1, 2].map(k => pixels[(y * width + x) * channels + k].toString(16).padStart(2, '0'))
     .join('').toUpperCase();
   return { width, height, at };
+}
+
+// A flight recorded on the test course (replays/FLAT-01.flight, as bytes) flown again by
+// the desktop's kalven-tool replay --verify (when built): it must finish in time, the
+// first line of FLAT.HI.
+export function verifyRecording(bytes, time) {
+  const tool = path.join(process.env.KALVEN_BUILD || path.join(sourceDir, 'build'), 'kalven-tool');
+  if (!existsSync(tool)) {
+    console.log('no desktop build at ' + tool + ': the recording was not verified');
+    return;
+  }
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'kalven-verify-'));
+  try {
+    cpSync(path.join(sourceDir, 'tests/data/game'), dir, { recursive: true });
+    mkdirSync(path.join(dir, 'replays'));
+    writeFileSync(path.join(dir, 'replays/FLAT-01.flight'), bytes);
+    const verify = spawnSync(tool, ['replay', 'replays/FLAT-01.flight', '--verify'], { cwd: dir, encoding: 'utf8' });
+    if (verify.status !== 0)
+      fail(`kalven-tool replay --verify: status ${verify.status}\n${verify.stdout}${verify.stderr}`);
+    const finished = /^player 1 finished in .* \((.*)\), as recorded$/m.exec(verify.stdout);
+    if (!finished || Number(finished[1]).toFixed(6) !== time)
+      fail(`the verified time is not FLAT.HI's ${time}:\n${verify.stdout}`);
+    console.log('verified by the desktop tool: ' + verify.stdout.trim().split('\n').join('; '));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 export async function waitFor(check, timeoutMs, what) {

@@ -3,6 +3,7 @@
 import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpScreen } from './screen.js';
+import { setUpTouch } from './touch.js';
 import { $, store, stored } from './util.js';
 
 window.Module = {
@@ -21,6 +22,7 @@ store(DROP, []);
 setUpEnd();
 setUpScreen();
 setUpFiles();
+setUpTouch();
 
 $('uncapped').checked = Module.uncapped;
 $('uncapped').addEventListener('change', () => {

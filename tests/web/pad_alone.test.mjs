@@ -1,0 +1,83 @@
+// A player with only a gamepad and no key at all: from the menu (d-pad, A) to Joystick 1
+// for player one, the calibration answered with the pad, a flight through both gates of
+// the test course with the stick and its button, B to end it, a name picked letter by
+// letter (pulling the pad out and back in on the way), kept after a reload; the desktop's
+// tool verifies the recorded flight.
+import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
+
+const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
+const A = 0, B = 1, UP = 12, RIGHT = 15, LEFT = 14;
+
+await run(async keep => {
+  const game = keep(await startGame({
+    gamepad: true,
+    init: () => {
+      window.keyEvents = 0;
+      for (const type of ['keydown', 'keyup'])
+        window.addEventListener(type, () => ++window.keyEvents, true);
+    },
+  }));
+  const { page } = game;
+  const imported = await game.importFiles('game', COURSE_FILES);
+  if (!imported.startsWith('Imported'))
+    fail('the import says: ' + imported);
+  await game.reload();
+  await game.waitForCell(5, 14, GREY, 'no menu after the reload');
+
+  // Player one's box: Keyboard 1 -> Keyboard 2 -> Joystick 1; back to the courses; fly.
+  for (const button of [RIGHT, A, A, LEFT, A])
+    await game.tapPad(button);
+  await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner');
+  await game.setPad([-1, -1], true);
+  await page.waitForTimeout(200);
+  await game.setPad([-1, -1], false);
+  await game.waitForOutput('move joystick down / right', 'the calibration did not take the first corner');
+  await game.setPad([1, 1], true);
+  await game.waitForOutput('Accept calibration', 'the calibration did not take the second corner');
+  await game.setPad([0, 0], false);
+  await page.waitForTimeout(200);
+  await game.tapPad(A);
+  await game.waitForSky('A did not accept the calibration');
+
+  // Thrust up (button held, stick forward) for a second, then glide through both gates.
+  await game.setPad([0, -1], true);
+  await page.waitForTimeout(1000);
+  await game.setPad([0, 0], false);
+  await page.waitForTimeout(2500);
+  await game.tapPad(B);
+  await game.waitForText('B did not end the flight');
+  await game.waitForCell(24, 22, GREY, 'no name prompt in the hall of fame: the gates were not passed');
+
+  // "AB": up picks A, right moves on, up twice picks B; the pad pulled out while up is
+  // held and plugged in again changes nothing; A ends.
+  await game.tapPad(UP);
+  await game.tapPad(RIGHT);
+  await game.tapPad(UP);
+  await page.evaluate(() => { window.testPad.buttons[12] = { pressed: true, value: 1 }; });
+  await page.waitForTimeout(100);
+  await page.evaluate(() => { window.testPad.connected = false; });
+  await page.waitForTimeout(100);
+  await page.evaluate(() => {
+    window.testPad.buttons[12] = { pressed: false, value: 0 };
+    window.testPad.connected = true;
+  });
+  await page.waitForTimeout(100);
+  await game.tapPad(A);
+  await game.waitForCell(5, 14, GREY, 'the menu did not come back after the name');
+  let hi = (await game.files())['FLAT.HI'] || '';
+  if (hi.split('\n')[1] !== 'AB')
+    fail('FLAT.HI holds: ' + JSON.stringify(hi));
+  await waitFor(() => page.evaluate(() => Module.kalven.listRecordings().length > 0), 10000,
+                'the flight was not kept in replays/');
+  const recording = await page.evaluate(() => Array.from(Module.kalven.listRecordings()[0][1]));
+  if (await page.evaluate(() => window.keyEvents) !== 0)
+    fail('the page saw key events');
+
+  await game.reload();
+  hi = (await game.files())['FLAT.HI'] || '';
+  if (hi.split('\n')[1] !== 'AB')
+    fail('after a reload FLAT.HI holds: ' + JSON.stringify(hi));
+  await game.close();
+  verifyRecording(Buffer.from(recording), hi.split('\n')[0]);
+  console.log('web pad alone: all checks passed');
+});
