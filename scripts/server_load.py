@@ -11,6 +11,7 @@ after another. Prints the figures; exit status 0 only when every check held.
 import argparse, hashlib, http.client, json, os, random, signal, sqlite3, statistics
 import subprocess, sys, tempfile, threading, time
 
+PROCS = []  # the servers started, ended whatever happens
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -71,7 +72,9 @@ def main():
     o = a.parse_args()
     # However it goes, the run ends: a watchdog ends the process.
     limit = o.seconds * 3 + o.read_seconds * 2 + o.minutes * 2 + 120
-    threading.Timer(limit, lambda: os._exit(3)).start()
+    watchdog = threading.Timer(limit, lambda: os._exit(3))
+    watchdog.daemon = True
+    watchdog.start()
 
     work = tempfile.mkdtemp(prefix="kalven-load-")
     server = os.path.join(o.build, "kalven-server")
@@ -81,7 +84,8 @@ def main():
     flights = [open(os.path.join(flights_dir, "flight-%03d.flight" % i), "rb").read() for i in range(2 * o.clients)]
     minute = open(os.path.join(flights_dir, "minute.flight"), "rb").read()
     proc, port = start(server, work, 0)
-    procs = [proc]
+    procs = PROCS
+    procs.append(proc)
     c = Client(port)
     courses = json.loads(c.request("GET", "/api/v1/courses?name=FLAT")[1])
     course = courses[0]["id"]
@@ -215,4 +219,10 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except BaseException as e:  # whatever went wrong, the server goes with the script
+        print("FAILED:", repr(e))
+        for p in PROCS:
+            p.kill()
+        os._exit(1)

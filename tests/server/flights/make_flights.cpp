@@ -14,6 +14,7 @@
 #include "main/globals.h"
 #include "main/levels.h"
 #include "object/world.h"
+#include "platform/null_platform.h"
 #include "platform/output.h"
 #include "platform/recording.h"
 #include "platform/scripted/scripted_platform.h"
@@ -51,7 +52,7 @@ bool Fly(uint32_t from, uint32_t frames, const fs::path& out)
     platform.QueueText("T\r");
     platform.QueueScanCode(ESC);
     RunGame();
-    pPlatform = nullptr;
+    pPlatform = &nullPlatform;
     std::error_code ec;
     return fs::copy_file(ReplayPath(levfnames[0], 1), out, fs::copy_options::overwrite_existing, ec);
 }
