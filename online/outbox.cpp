@@ -140,23 +140,30 @@ void COnlineSender::Wake()
     m_state->wake.notify_all();
 }
 
-void COnlineHooks::TableWritten(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
-                                const CFlightRecording* flight)
+void COnlineHooks::TableToWrite(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
+                                const CFlightRecording* flight, const std::string& text)
 {
-    m_inner.TableWritten(course, from, flight);
-    if (!flight)
-        return;
+    m_inner.TableToWrite(course, from, flight, text);
+    m_course = course;
+    m_newRow = -1;
+    for (int row = 0; flight && row < HALL_OF_FAME_ENTRIES && m_newRow < 0; ++row)
+        if (from[row] < 0 && from[row] != NO_ROW)
+            m_newRow = row;
+}
+
+std::string COnlineHooks::TableWritten(bool written, std::string& file)
+{
+    const std::string error = m_inner.TableWritten(written, file);
     // The kept recording of the flight's first new entry: one flight, sent once.
-    for (int row = 0; row < HALL_OF_FAME_ENTRIES; ++row) {
-        if (from[row] >= 0)
-            continue;
-        std::ifstream in(m_gameDir + "/" + ReplayPath(course, row + 1), std::ios::binary);
+    if (written && m_newRow >= 0) {
+        std::ifstream in(m_gameDir + "/" + ReplayPath(m_course, m_newRow + 1), std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
         if (in && !bytes.str().empty() && PutInOutbox(m_gameDir, bytes.str()))
             m_sender.Wake();
-        return;
     }
+    m_newRow = -1;
+    return error;
 }
 
 COnlineInstalled::COnlineInstalled(const std::string& gameDir, const std::string& server)

@@ -51,11 +51,16 @@ public:
     void BeforeFlight() override { m_inner.BeforeFlight(); }
     void FlightStarted() override { m_inner.FlightStarted(); }
     const CFlightRecording* FlightEnded() override { return m_inner.FlightEnded(); }
-    void TableWritten(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
-                      const CFlightRecording* flight) override;
+    void GameStarted() override { m_inner.GameStarted(); }
+    void TableLocked(const std::string& course) override { m_inner.TableLocked(course); }
+    void TableToWrite(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
+                      const CFlightRecording* flight, const std::string& text) override;
+    std::string TableWritten(bool written, std::string& file) override;
 
 private:
     CFlightHooks& m_inner;
+    std::string m_course;
+    int m_newRow = -1;  // the table's first new entry with a flight, or -1
     std::string m_gameDir;
     COnlineSender& m_sender;
 };
