@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "main/console.h"
 #include "replay/flight_replay.h"
@@ -28,12 +29,28 @@ bool NamesEntry(const std::string& what, std::string& course, int& entry)
     return course.find('/') == std::string::npos;
 }
 
+bool NamesNoEntry(const std::string& what, std::string& problem)
+{
+    struct stat st {};
+    const size_t colon = what.rfind(':');
+    std::string course;
+    int entry = 0;
+    if (stat(what.c_str(), &st) == 0 || colon == std::string::npos || colon == 0 ||
+        what.find('/') != std::string::npos || NamesEntry(what, course, entry))
+        return false;
+    problem = what + ": no such file, and no entry of " + what.substr(0, colon) +
+              "'s hall of fame: its entries are " + what.substr(0, colon) + ":1 to " + what.substr(0, colon) + ":" +
+              std::to_string(HALL_OF_FAME_ENTRIES);
+    return true;
+}
+
 bool PrepareReplay(const std::string& what, CFlightRecording& recording, std::string& problem)
 {
     std::string course, path = what;
     int entry = 0;
     const bool isEntry = NamesEntry(what, course, entry);
     if (isEntry) {
+        FinishInterruptedSaves();  // the entry's recording as its table says
         path = ReplayPath(course, entry);
         struct stat st {};
         if (stat(path.c_str(), &st) != 0) {
@@ -56,16 +73,34 @@ int WatchReplay(const CFlightRecording& recording)
 {
     cursoroff();
     InitializeGame();
-    CReplayPlatform replay(recording, pPlatform);
-    FlyRecording(recording, replay);
+    // A jump back flies the recording again from its start, undrawn up to where it lands;
+    // the viewer's speed and pause go on as they were.
+    std::optional<CReplayPlatform> replay;
+    double speed = 1, seekTo = -1;
+    bool paused = false;
+    for (;;) {
+        replay.emplace(recording, pPlatform);
+        replay->speed = speed;
+        replay->paused = paused;
+        replay->seekTo = seekTo;
+        FlyRecording(recording, *replay);
+        if (!replay->restart || replay->stopped)
+            break;
+        speed = replay->speed;
+        paused = replay->paused;
+        seekTo = replay->restartTo;
+    }
     DestroyGame();
     cursoron();
-    if (replay.mismatches > 0)
-        printf("Replay: the flight differs from the recording from frame %u on\n", replay.firstMismatch);
-    else if (replay.stopped)
-        printf("Replay: stopped at frame %u of %u, %u checkpoints as recorded\n", replay.frames, recording.frames,
-               replay.checksCompared);
+    const std::string verdict = ReplayVerdict(recording, *replay);
+    if (!verdict.empty()) {
+        printf("Replay: the recording does not verify: %s\n", verdict.c_str());
+        return 1;
+    }
+    if (replay->stopped)
+        printf("Replay: stopped at frame %u of %u, %u checkpoints as recorded\n", replay->frames, recording.frames,
+               replay->checksCompared);
     else
-        printf("Replay: %u frames, %u checkpoints, all as recorded\n", replay.frames, replay.checksCompared);
+        printf("Replay: %u frames, %u checkpoints, all as recorded\n", replay->frames, replay->checksCompared);
     return 0;
 }
