@@ -12,17 +12,25 @@ start_xvfb
 enter_test_courses
 xset r rate 250 30  # the desktop's auto-repeat: after a quarter second, 30 a second
 
-launch
 # "b" goes right behind Return, while the flight is being made, before its keys are taken.
-xdotool search --name '^Kalven$' windowfocus --sync key --delay 1 Return b
-wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
-thrust 1
-sleep 2.5
-keys Escape
-wait_for 20 name_prompt_shown || fail "no name prompt after the first flight"
-keys e e Return
-wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
-[ "$(sed -n 2p FLAT.HI)" = "bee" ] || fail "the key typed ahead did not reach the name: $(cat FLAT.HI)"
+# On a loaded machine the flight can be made before xdotool's next key arrives (the "b"
+# then goes to the flight): up to three tries; a game that empties its key buffer at the
+# flight's start fails every one.
+for try in 1 2 3; do
+  rm -f FLAT.HI
+  launch
+  xdotool search --name '^Kalven$' windowfocus --sync key --delay 1 Return b
+  wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the flight screen did not appear"
+  thrust 1
+  sleep 2.5
+  keys Escape
+  wait_for 20 name_prompt_shown || fail "no name prompt after the first flight"
+  keys e e Return
+  wait_for 10 test -f FLAT.HI || fail "the hall of fame was not saved"
+  [ "$(sed -n 2p FLAT.HI)" = "bee" ] && break
+  [ "$try" -lt 3 ] || fail "the key typed ahead did not reach the name: $(cat FLAT.HI)"
+  quit_with_escape 10
+done
 
 # "x" held from the flight on into the name entry, repeating for a second and a half.
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "the menu did not come back"
