@@ -1,9 +1,11 @@
 // The game program: the options, the game directory, the SDL window, then the main cycle.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "main/game.h"
 #include "main/options.h"
+#include "online/outbox.h"
 #include "platform/null_platform.h"
 #include "replay/recordings.h"
 #include "replay/watch.h"
@@ -37,6 +39,9 @@ int main(int argc, char** argv)
     ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
     // A file named on the command line counts from where the game was started.
     gameOptions.recordPath = AbsolutePath(gameOptions.recordPath);
+    for (std::string& ghost : gameOptions.ghosts)
+        if (GhostIsFile(ghost))
+            ghost = AbsolutePath(ghost);
     std::string course;
     int entry = 0;
     if (!gameOptions.replay.empty() && NamesNoEntry(gameOptions.replay, problem)) {
@@ -72,6 +77,10 @@ int main(int argc, char** argv)
         return 1;
     pPlatform = &platform;
     const CRecordingsInstalled recordings;
+    // With a server set, new entries also go to the online hall of fame, in the background.
+    std::optional<COnlineInstalled> online;
+    if (!gameOptions.server.empty() && gameOptions.replay.empty() && !gameOptions.platformCheck)
+        online.emplace(gameDirectory, gameOptions.server);
     int result = gameOptions.platformCheck   ? RunPlatformCheck()
                        : !gameOptions.replay.empty() ? WatchReplay(recording)
                                                      : RunGame();
