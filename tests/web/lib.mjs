@@ -59,10 +59,11 @@ function serve() {
 
 // The game in a fresh browser profile (empty storage). options.gamepad: a simulated pad
 // whose axes and button the test sets through setPad. options.query: the page's options.
-// options.init: a function run in the page before its own scripts.
+// options.init: a function run in the page before its own scripts. options.origin: the
+// page from a server the test started (kalven-server), not from a static one.
 export async function startGame(options = {}) {
-  const server = await serve();
-  const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
+  const server = options.origin ? { close() {} } : await serve();
+  const url = `${options.origin || 'http://127.0.0.1:' + server.address().port}/${options.query || ''}`;
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   // options.touch: a phone (touch screen, mobile viewport), by default 390 x 844.
   const context = await browser.newContext({ viewport: options.viewport || (options.touch ? { width: 390, height: 844 }
