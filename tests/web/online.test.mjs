@@ -37,7 +37,7 @@ await run(async keep => {
 
   const server = await startServer();
   try {
-    const game = keep(await startGame({ origin: server.url }));
+    const game = keep(await startGame({ site: server.url + '/' }));
     const { page } = game;
     await page.click('#online summary');
     await waitFor(async () => (await page.textContent('#online-who')).startsWith('Register'), 10000,

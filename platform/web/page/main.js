@@ -3,6 +3,7 @@
 import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpOnline } from './online.js';
+import { loadProgram } from './loading.js';
 import { setUpScreen } from './screen.js';
 import { setUpTabs } from './tabs.js';
 import { setUpTouch } from './touch.js';
@@ -38,6 +39,4 @@ $('uncapped').addEventListener('change', () => {
   location.href = url.toString();
 });
 
-const program = document.createElement('script');
-program.src = 'kalven.js';
-document.body.appendChild(program);
+loadProgram();
