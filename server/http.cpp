@@ -246,9 +246,11 @@ void AddRoutes(httplib::Server& server, CService& service, const CHttpOptions& o
         server.Get(R"(/[A-Za-z0-9_./-]*)", [r, web](Req req, Res res) {
             if (!r->Admit(req, res, false))
                 return;
-            const auto f = web->Find(req.path);
+            const auto f = web->Find(req.path, req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos);
             if (!f)
                 return SendJson(res, 404, {{"status", "unknown"}, {"reason", "nothing here"}});
+            if (f->gzipped)
+                res.set_header("Content-Encoding", "gzip");
             res.set_content(f->bytes, f->type);
         });
     }

@@ -32,18 +32,23 @@ bool CWebFiles::Load(const std::string& dir)
         if (it->is_regular_file() && TYPES.count(rel.extension().string()) && !rel.string().starts_with("kalven-tests"))
             m_names.insert(rel.generic_string());
     }
+    for (const std::string& name : m_names)
+        if (fs::is_regular_file(fs::path(dir) / (name + ".gz"), ec))
+            m_gzipped.insert(name);
     return m_names.count("index.html") > 0;
 }
 
-std::optional<CWebFiles::File> CWebFiles::Find(const std::string& path) const
+std::optional<CWebFiles::File> CWebFiles::Find(const std::string& path, bool gzipOk) const
 {
     const std::string name = path == "/" ? "index.html" : path.substr(1);
     if (!m_names.count(name))
         return std::nullopt;
-    std::ifstream in(fs::path(m_dir) / name, std::ios::binary);
+    // index.html is sent as it is changed here, never as its copy.
+    const bool gzipped = gzipOk && name != "index.html" && m_gzipped.count(name);
+    std::ifstream in(fs::path(m_dir) / (gzipped ? name + ".gz" : name), std::ios::binary);
     if (!in)
         return std::nullopt;
-    File f{std::string(std::istreambuf_iterator<char>(in), {}), TYPES.at(fs::path(name).extension().string())};
+    File f{std::string(std::istreambuf_iterator<char>(in), {}), TYPES.at(fs::path(name).extension().string()), gzipped};
     if (name == "index.html") {
         const size_t head = f.bytes.find("<head>");
         if (head != std::string::npos)

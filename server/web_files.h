@@ -16,13 +16,15 @@ public:
     struct File {
         std::string bytes;
         const char* type;
+        bool gzipped = false;  // the build's gzip copy, for a client that takes one
     };
     // The file at request path `path` ("/" is index.html), or nothing.
-    std::optional<File> Find(const std::string& path) const;
+    std::optional<File> Find(const std::string& path, bool gzipOk) const;
 
 private:
     std::string m_dir;
     std::set<std::string> m_names;  // relative paths, "page/main.js"
+    std::set<std::string> m_gzipped;  // those with a NAME.gz beside them
 };
 
 inline constexpr const char* SERVED_BY_SERVER = "<meta name=\"kalven-server\" content=\"/api/v1/\">";

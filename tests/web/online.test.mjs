@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { GREY, fail, run, sourceDir, startGame, waitFor, webDir } from './lib.mjs';
+import { GREY, fail, run, siteDir, sourceDir, startGame, waitFor } from './lib.mjs';
 
 const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const build = process.env.KALVEN_BUILD || path.join(sourceDir, 'build');
@@ -15,7 +15,7 @@ const build = process.env.KALVEN_BUILD || path.join(sourceDir, 'build');
 async function startServer() {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'kalven-web-online-'));
   const server = spawn(path.join(build, 'kalven-server'), ['--port', '0', '--db', 'sqlite:' + dir,
-    '--data-dir', path.join(sourceDir, 'tests/data/game'), '--web', webDir], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--data-dir', path.join(sourceDir, 'tests/data/game'), '--web', siteDir], { stdio: ['ignore', 'pipe', 'inherit'] });
   let out = '';
   server.stdout.on('data', d => { out += d; });
   await waitFor(() => /http:\/\/127\.0\.0\.1:\d+\//.test(out), 10000, 'kalven-server did not start');
