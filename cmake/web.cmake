@@ -28,21 +28,19 @@ target_link_options(kalven PRIVATE
 set_target_properties(kalven PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${WEB_GLUE};${WEB_STORAGE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
 
-# The page beside the program, and the course guide it links to.
+# The site (build-web/site/): the page, the program and the guides the page links to,
+# with gzip copies (cmake/web_site.cmake), made again whenever one of them changes.
 file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
 set(WEB_PAGE_FILES index.html page.css ${WEB_MODULES})
-set(WEB_PAGE_OUTPUTS "")
-foreach(f ${WEB_PAGE_FILES})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/${f} ${CMAKE_BINARY_DIR}/${f}
-    DEPENDS ${WEB_DIR}/${f} VERBATIM)
-  list(APPEND WEB_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${f})
-endforeach()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/COURSES.md
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/docs ${CMAKE_BINARY_DIR}/docs
-  DEPENDS ${CMAKE_SOURCE_DIR}/docs/COURSES.md VERBATIM)
-add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/docs/COURSES.md)
-add_dependencies(kalven kalven-page)
+list(TRANSFORM WEB_PAGE_FILES PREPEND ${WEB_DIR}/ OUTPUT_VARIABLE WEB_PAGE_SOURCES)
+string(REPLACE ";" "|" WEB_PAGE_LIST "${WEB_PAGE_FILES}")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPAGE=${WEB_PAGE_LIST}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+  DEPENDS kalven ${WEB_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+          ${CMAKE_SOURCE_DIR}/docs/COURSES.md ${CMAKE_SOURCE_DIR}/docs/REPLAYS.md
+  VERBATIM)
+add_custom_target(kalven-site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)
 
 # The frame benchmark in wasm (scripts/web.sh bench), linked as the game is: BM_Frame's
 # frame on the flat test course, for node and the browser.

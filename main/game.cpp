@@ -8,6 +8,7 @@
 #include "handler/kbdhandler.h"
 #include "handler/keyboard.h"
 #include "letter/letter.h"
+#include "main/added_courses.h"
 #include "main/colors.h"
 #include "main/console.h"
 #include "main/flight_hooks.h"
@@ -19,9 +20,13 @@
 #include "main/menu.h"
 #include "main/options.h"
 #include "main/save_failure.h"
+#include "object/readout.h"
 #include "object/world.h"
 #include "object/worldfile.h"
+#include "platform/files.h"
 #include "platform/output.h"
+#include "platform/platform.h"
+#include "platform/replace_file.h"
 #include "timer/timer.h"
 #include "vga/vga.h"
 #include "voxel/detail_render.h"
@@ -38,6 +43,29 @@ void CourseFile(char* out, size_t size, const char* ext)
     snprintf(out, size, "%s.%s", playlevelname, ext);
 }
 
+// Copies the course file (from the game directory, else the shipped data) to NAME.bak in
+// the game directory before it is saved over; a failure is said and saves nothing less.
+void KeepBackup(const char* fname)
+{
+    FilePtr in = OpenDataFile(fname);
+    if (!in)
+        return;
+    std::string bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, in.get())) > 0)
+        bytes.append(buf, n);
+    const std::string backup = std::string(fname) + ".bak";
+    CReplaceFile out(backup);
+    if (out.Ok())
+        fwrite(bytes.data(), 1, bytes.size(), out.File());
+    if (!out.Ok() || !out.Commit()) {
+        fprintf(stderr, "kalven: cannot keep %s as %s: %s\n", fname, backup.c_str(), out.Error().c_str());
+        return;
+    }
+    pPlatform->FileWritten(backup.c_str());
+}
+
 }  // namespace
 
 void InitializeGame()
@@ -49,7 +77,7 @@ void InitializeGame()
         keyhandler = new CKbdHandler("  Keyboard 1", 0, keyhandler2);
     }
     ReadWholeFileOrExit("OBJECTS");
-    ReadLevels("levels");
+    ReadCourseLists();
     readcolors("COLORS");
     InitLetters();
     InitializeTimer();
@@ -96,6 +124,8 @@ void StopFlight()
         char fname[64];
         CourseFile(fname, sizeof fname, "OBJ");
         std::string error;
+        // The file as it was before this flight stays as NAME.OBJ.bak, so a slip can be undone.
+        KeepBackup(fname);
         if (!SaveWholeFile(fname, &error))
             ReportSaveFailure(fname, error);
     }
@@ -109,12 +139,19 @@ void DestroyGame()
 
 int RunGame()
 {
+    // A full copy of the shipped course list that an earlier install left: mended once.
+    const std::string mended = MendCourseList();
+    if (!mended.empty()) {
+        printf("kalven: %s\n", mended.c_str());
+        fflush(stdout);
+    }
     cursoroff();
     InitializeGame();
     pFlightHooks->GameStarted();
     pHandler[0] = keyhandler;
     pHandler[1] = nullptr;
     SetKeyLayouts(gameOptions.keys);
+    instrumentsShown = gameOptions.instruments;
     for (;;) {
         exitgame = 0;
         menu();
@@ -133,6 +170,7 @@ int RunGame()
         if (!editing)
             HighScores(flight);
     }
+    instrumentsShown = false;
     DestroyGame();
     cursoron();
     return 0;
