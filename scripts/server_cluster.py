@@ -399,6 +399,23 @@ def main():
         check(c.psql("SELECT COUNT(*) FROM entries e JOIN blobs b ON b.hash = e.recording") ==
               c.psql("SELECT COUNT(*) FROM entries"), "an entry's recording is missing")
 
+    # The designer's tool through nginx: it waits for the queued flight's verdict.
+    game = os.path.join(c.work, "game")
+    os.makedirs(game)
+    tool = os.path.join(o.build, "kalven-tool")
+    server = "http://127.0.0.1:%d/" % front
+    for f in os.listdir(c.data):
+        shutil.copy(os.path.join(c.data, f), game)
+    reg = subprocess.run([tool, "online", "register", "Toolmaker", "--server", server, "--game-dir", game],
+                         capture_output=True, text=True)
+    check(reg.returncode == 0, "the tool did not register: %s" % reg.stdout + reg.stderr)
+    minute_path = os.path.join(c.work, "flights", "minute.flight")
+    sub = subprocess.run([tool, "online", "submit", minute_path, "--server", server, "--game-dir", game],
+                         capture_output=True, text=True, timeout=60)
+    check(sub.returncode == 0 and sub.stdout.startswith("verifying ...\nlisted: rank 1 on FLAT, "),
+          "the tool's submit said: %r %r" % (sub.stdout, sub.stderr))
+    print("the tool's submit through nginx: %s" % " / ".join(sub.stdout.splitlines()))
+
     print("load: %d clients for %.1f s through nginx: %d submissions queued (%s not accepted while a server or "
           "the database was gone), %d table reads (%d answered 503), read median %.1f ms, p99 %.1f ms" %
           (o.clients, load_time, len(queued), sum(failed.values()) or "none", reads["ok"], reads["503"],
