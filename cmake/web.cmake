@@ -29,7 +29,7 @@ set_target_properties(kalven PROPERTIES SUFFIX ".js"
 
 # The page beside the program, and the course guide it links to.
 file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
-set(WEB_PAGE_FILES index.html page.css ${WEB_MODULES})
+set(WEB_PAGE_FILES index.html page.css manifest.webmanifest ${WEB_MODULES})
 set(WEB_PAGE_OUTPUTS "")
 foreach(f ${WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
@@ -42,6 +42,34 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/COURSES.md
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/COURSES.md VERBATIM)
 add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/docs/COURSES.md)
 add_dependencies(kalven kalven-page)
+
+# Installable and offline: the manifest's icons, top views of a shipped course drawn by the
+# desktop's kalven-tool (scripts/web.sh builds it and names it), and the service worker,
+# which names every file of the site with its digest.
+set(KALVEN_TOOL "${CMAKE_SOURCE_DIR}/build/kalven-tool" CACHE FILEPATH "The desktop's kalven-tool, to draw the page's icons")
+if(NOT EXISTS ${KALVEN_TOOL})
+  message(FATAL_ERROR "The page's icons are drawn by the desktop's kalven-tool, not found at ${KALVEN_TOOL}: "
+                      "build it (scripts/build.sh) or name it with -DKALVEN_TOOL=PATH; scripts/web.sh does both")
+endif()
+set(WEB_ICONS "")
+foreach(size 192 512)
+  set(icon ${CMAKE_BINARY_DIR}/icons/kalven-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+    COMMAND ${KALVEN_TOOL} icon ISLANDS --size ${size} -o ${icon}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/data
+    DEPENDS ${KALVEN_TOOL} ${WEB_DATA} VERBATIM)
+  list(APPEND WEB_ICONS ${icon})
+endforeach()
+file(GLOB WEB_DOCS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/docs/*.md)
+set(WEB_SITE_FILES ${WEB_PAGE_FILES} kalven.js kalven.wasm kalven.data icons/kalven-192.png icons/kalven-512.png ${WEB_DOCS})
+list(JOIN WEB_SITE_FILES "," site_files)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR} -DFILES=${site_files} -DTEMPLATE=${WEB_DIR}/sw.js.in
+          -DOUT=${CMAKE_BINARY_DIR}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
+  DEPENDS kalven ${WEB_PAGE_OUTPUTS} ${WEB_ICONS} ${CMAKE_BINARY_DIR}/docs/COURSES.md ${WEB_DIR}/sw.js.in
+          ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake VERBATIM)
+add_custom_target(kalven-offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 
 # The frame benchmark in wasm (scripts/web.sh bench), linked as the game is: BM_Frame's
 # frame on the flat test course, for node and the browser.

@@ -41,13 +41,14 @@ if (!existsSync(chromiumPath))
   skip('no browser at ' + chromiumPath);
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.md': 'text/plain' };
+                '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream', '.md': 'text/plain' };
 
-function serve() {
+function serve(dir = webDir) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(webDir, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(webDir) || !existsSync(file)) {
+    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(dir) || !existsSync(file)) {
       res.writeHead(404).end();
       return;
     }
@@ -59,9 +60,10 @@ function serve() {
 
 // The game in a fresh browser profile (empty storage). options.gamepad: a simulated pad
 // whose axes and button the test sets through setPad. options.query: the page's options.
-// options.init: a function run in the page before its own scripts.
+// options.init: a function run in the page before its own scripts. options.dir: the site
+// served, by default the web build.
 export async function startGame(options = {}) {
-  const server = await serve();
+  const server = await serve(options.dir);
   const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   // options.touch: a phone (touch screen, mobile viewport), by default 390 x 844.

@@ -2,6 +2,7 @@
 // storage messages) set up before kalven.js loads, and the page's parts.
 import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
+import { setUpOffline } from './offline.js';
 import { setUpScreen } from './screen.js';
 import { setUpTouch } from './touch.js';
 import { $, store, stored } from './util.js';
@@ -34,6 +35,8 @@ $('uncapped').addEventListener('change', () => {
   location.href = url.toString();
 });
 
-const program = document.createElement('script');
-program.src = 'kalven.js';
-document.body.appendChild(program);
+setUpOffline(() => {
+  const program = document.createElement('script');
+  program.src = 'kalven.js';
+  document.body.appendChild(program);
+});
