@@ -100,7 +100,9 @@ if(KALVEN_WEB_TESTS)
     platform/replace_file_test.cpp
     replay/detail_test.cpp
     replay/flight_test.cpp
+    replay/ghost_hostile_test.cpp
     replay/ghost_test.cpp
+    replay/interrupt_test.cpp
     voxel/tool_test.cpp)
   list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/(tools|shipped)/")
   foreach(test ${DESKTOP_ONLY_TESTS})

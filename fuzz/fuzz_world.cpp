@@ -30,27 +30,6 @@ namespace {
     std::abort();
 }
 
-// The game never frees shapes; between inputs every shape read goes, as the reader
-// allocated it: looks in a ring, arrays with new[].
-void FreeAllBRep()
-{
-    while (CBRep* b = pBRepList) {
-        pBRepList = b->m_pLink;
-        CLook* const first = b->m_pLookList;
-        for (CLook* k = first; k;) {
-            CLook* next = k->m_pLink == first ? nullptr : k->m_pLink;
-            for (int32_t i = 0; i < k->m_nPolyNum; ++i)
-                delete[] k->m_pPolyList[i].m_pVertTab;
-            delete[] k->m_pPolyList;
-            delete[] k->m_pVertList;
-            delete k;
-            k = next;
-        }
-        delete[] b->m_sName;
-        delete b;
-    }
-}
-
 bool Finite(const CVector& v)
 {
     return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);

@@ -44,8 +44,11 @@ void ReadTunables(CTrnReader& in)
 void loadheighttrans(const char* fname)
 {
     FilePtr fp = OpenDataFile(fname);
-    if (!fp)
-        terminate("Can not open height-transformation table");
+    if (!fp) {
+        // The game's own words, then where it looked.
+        const std::string text = "Can not open height-transformation table\n" + WhereLookedFor(fname);
+        terminate(text.c_str());
+    }
     CTrnReader in(fp.get());
     ReadTunables(in);
     if (LIGHTREFLECTION == 0) {

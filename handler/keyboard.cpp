@@ -7,25 +7,10 @@
 std::array<uint8_t, 128> bKeyPressed{};
 std::array<int8_t, 256> bKeyHits{};
 
-// Every access to a hit count is one atomic step, so a stroke recorded while the main
-// program consumes one is never lost. Atomic arithmetic on a signed byte wraps
-// (127 + 1 gives -128) without undefined behaviour. These are the compiler's atomic
-// operations on plain memory (what std::atomic_ref is built on), since the web build's
-// standard library has no std::atomic_ref.
-namespace {
-
-int8_t LoadHits(int k)
-{
-    return __atomic_load_n(&bKeyHits[k], __ATOMIC_SEQ_CST);
-}
-
-void StoreHits(int k, int8_t v)
-{
-    __atomic_store_n(&bKeyHits[k], v, __ATOMIC_SEQ_CST);
-}
-
-}  // namespace
-
+// KeyInterrupt is no interrupt any more: the platform calls it on the game's own thread
+// while it handles its window's events (in ShowPage and in its waits), never in the middle
+// of HasPressed, so the counts are plain memory. A count of 127 struck once more wraps to
+// -128 as the original's byte did (a conversion that is modular in C++20).
 void KeyInterrupt(uint8_t raw)
 {
     // The player's own keys reach the game as the original ones; a key whose action moved
@@ -43,14 +28,14 @@ void KeyInterrupt(uint8_t raw)
         return;
     }
     bKeyPressed[byte] = 1;
-    __atomic_fetch_add(&bKeyHits[byte], 1, __ATOMIC_SEQ_CST);
+    bKeyHits[byte] = static_cast<int8_t>(bKeyHits[byte] + 1);
 }
 
 static void ClearTables()
 {
     for (int k = 0; k < 128; ++k) {
         bKeyPressed[k] = 0;
-        StoreHits(k, 0);
+        bKeyHits[k] = 0;
     }
 }
 
@@ -69,20 +54,15 @@ int HasPressed(long k)
 {
     if (k < 0 || k > 127)
         return 0;
-    const int i = static_cast<int>(k);
-    int8_t count = LoadHits(i);
-    // A stroke arriving between the load and the exchange makes the exchange fail and
-    // reload, so the decrement always applies to the latest count.
-    while (count > 0) {
-        if (__atomic_compare_exchange_n(&bKeyHits[i], &count, static_cast<int8_t>(count - 1), true,
-                                        __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
-            return 1;
-    }
-    return 0;
+    int8_t& count = bKeyHits[static_cast<size_t>(k)];
+    if (count <= 0)
+        return 0;
+    --count;
+    return 1;
 }
 
 void ClearHits()
 {
     for (int k = 0; k < 128; ++k)
-        StoreHits(k, 0);
+        bKeyHits[k] = 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/replace_file.h"
+
 namespace {
 
 // One picture of `channels` bytes a pixel (1 with a palette, 3 for RGB), rows top first,
@@ -41,15 +43,16 @@ bool WriteTo(FILE* fp, const std::string& path, int width, int height, const uin
 bool Write(const std::string& path, int width, int height, const uint8_t* rows, int channels,
            const std::array<std::array<uint8_t, 3>, 256>* palette)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "wb"), fclose);
-    if (!fp) {
-        fprintf(stderr, "cannot write %s\n", path.c_str());
+    // A name given on the command line: a device or a FIFO is written into, never replaced.
+    CReplaceFile fp(path, true);
+    if (!fp.Ok()) {
+        fprintf(stderr, "cannot write %s: %s\n", path.c_str(), fp.Error().c_str());
         return false;
     }
-    if (!WriteTo(fp.get(), path, width, height, rows, channels, palette))
+    if (!WriteTo(fp.File(), path, width, height, rows, channels, palette))
         return false;
-    if (fclose(fp.release()) != 0) {
-        fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!fp.Commit()) {
+        fprintf(stderr, "cannot write %s: %s\n", path.c_str(), fp.Error().c_str());
         return false;
     }
     return true;

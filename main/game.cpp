@@ -111,6 +111,7 @@ int RunGame()
 {
     cursoroff();
     InitializeGame();
+    pFlightHooks->GameStarted();
     pHandler[0] = keyhandler;
     pHandler[1] = nullptr;
     SetKeyLayouts(gameOptions.keys);

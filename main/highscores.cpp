@@ -128,13 +128,23 @@ struct Table {
         }
     }
 
-    // Every entry in use, as the file holds them.
-    void Write(FILE* fp) const
+    // Every entry in use, as the file holds them; written[w] says where row w of the file
+    // comes from (see NewRow), so that each recording follows its entry to the row the
+    // file gives it, whatever rows without a time are left out.
+    std::string Text(std::array<int, ENTRIES>& written) const
     {
+        std::string text;
+        written.fill(NO_ROW);
+        int w = 0;
         for (int i = 0; i < ENTRIES; ++i) {
-            if (t[i] < EMPTY)
-                fprintf(fp, "%f\n%s\n", static_cast<double>(t[i]), n[i]);
+            if (t[i] >= EMPTY)
+                continue;
+            char time[64];
+            snprintf(time, sizeof time, "%f\n", static_cast<double>(t[i]));
+            text += time + std::string(n[i]) + "\n";
+            written[w++] = from[i];
         }
+        return text;
     }
 };
 
@@ -147,16 +157,19 @@ struct NewEntry {
 
 // Another game may have saved the same course while the names were typed: the table is
 // read again under the save's lock and this game's entries go into what is there now,
-// in slot order as before. False (error set) when the file could not be written; the old
-// file is kept where the directory allows it. from: where each row of the saved table was.
-bool SaveTable(const char* fname, const NewEntry* add, int count, std::array<int, ENTRIES>& from,
-               std::string& error)
+// in slot order as before. The recordings follow the rows under the same lock
+// (the flight hooks). False (error set) when the table could not be written; the old file
+// is kept where the directory allows it. recordingFile and recordingError: a recording
+// that could not be kept.
+bool SaveTable(const char* fname, const NewEntry* add, int count, const CFlightRecording* flight, std::string& error,
+               std::string& recordingFile, std::string& recordingError)
 {
     CReplaceFile out(fname);
     if (!out.Ok()) {
         error = out.Error();
         return false;
     }
+    pFlightHooks->TableLocked(playlevelname);
     Table now;
     now.Read(fname);
     for (int i = 0; i < count; ++i) {
@@ -164,12 +177,16 @@ bool SaveTable(const char* fname, const NewEntry* add, int count, std::array<int
         if (pos >= 0)
             std::strcpy(now.n[pos], add[i].name);
     }
-    now.Write(out.File());
-    if (!out.Commit()) {
+    std::array<int, ENTRIES> from;
+    const std::string text = now.Text(from);
+    pFlightHooks->TableToWrite(playlevelname, from, flight, text);
+    fwrite(text.data(), 1, text.size(), out.File());
+    const bool written = out.Commit();
+    recordingError = pFlightHooks->TableWritten(written, recordingFile);
+    if (!written) {
         error = out.Error();
         return false;
     }
-    from = now.from;
     return true;
 }
 
@@ -249,13 +266,12 @@ void HighScores(const CFlightRecording* flight)
         std::strcpy(add[count].name, newpos[p] == -1 ? "" : table.n[newpos[p]]);
         ++count;
     }
-    std::string error;
-    std::array<int, ENTRIES> from;
-    // The table first: a recording that cannot be kept never costs an entry.
-    if (!SaveTable(fname.c_str(), add, count, from, error))
+    std::string error, recordingFile, recordingError;
+    // A recording that cannot be kept never costs an entry.
+    if (!SaveTable(fname.c_str(), add, count, flight, error, recordingFile, recordingError))
         ReportSaveFailure(fname.c_str(), error);
-    else
-        pFlightHooks->TableWritten(playlevelname, from, flight);
+    else if (!recordingError.empty())
+        ReportSaveFailure(recordingFile.c_str(), recordingError);
 }
 
 void ShowHallOfFame(const char* course)

@@ -273,6 +273,34 @@ int ParseOptions(int argc, char** argv, COptions& options, const char* version)
     return -1;
 }
 
+namespace {
+
+// One line of the settings file, its end taken off, bytes counted (not strings): a NUL
+// byte is a byte of its line like any other, and never ends it. tooLong: the line had
+// more than size - 1 bytes (the rest is skipped). False at the end of the file.
+bool ReadSettingsLine(FILE* fp, char* line, size_t size, size_t& length, bool& tooLong, bool& nul)
+{
+    length = 0;
+    tooLong = nul = false;
+    int c;
+    bool any = false;
+    while ((c = getc(fp)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (length + 1 >= size) {
+            tooLong = true;
+            continue;
+        }
+        nul = nul || c == '\0';
+        line[length++] = static_cast<char>(c);
+    }
+    line[length] = '\0';
+    return any;
+}
+
+}  // namespace
+
 int ReadSettings(const char* path, COptions& options)
 {
     FilePtr fp = OpenRegularFile(path);
@@ -281,18 +309,20 @@ int ReadSettings(const char* path, COptions& options)
     int reports = 0;
     std::array<std::array<int, KEY_ACTIONS>, KEY_LAYOUTS> keyLines{};
     char line[512];
-    for (int lineNo = 1; fgets(line, sizeof line, fp.get()); ++lineNo) {
+    size_t length = 0;
+    bool tooLong = false, nul = false;
+    for (int lineNo = 1; ReadSettingsLine(fp.get(), line, sizeof line, length, tooLong, nul); ++lineNo) {
         if (lineNo > MAX_SETTINGS_LINES) {
             fprintf(stderr, "%s:%d: more than %d lines, the rest ignored\n", path, lineNo, MAX_SETTINGS_LINES);
             return reports + 1 + CheckKeyConflicts(path, options, keyLines);
         }
-        const bool whole = strchr(line, '\n') || feof(fp.get());
-        if (!whole) {
-            // The rest of an over-long line is skipped with it.
-            int c;
-            while ((c = fgetc(fp.get())) != EOF && c != '\n') {
-            }
+        if (tooLong) {
             fprintf(stderr, "%s:%d: line too long, ignored\n", path, lineNo);
+            ++reports;
+            continue;
+        }
+        if (nul) {
+            fprintf(stderr, "%s:%d: a NUL byte in the line, ignored\n", path, lineNo);
             ++reports;
             continue;
         }

@@ -9,23 +9,8 @@ CBRep* pBRepList = nullptr;
 namespace {
 
 // Frees a shape that never reached pBRepList: one refused, or cut off by the file's end.
-// Its looks are still a plain list then, but a ring is followed just as well.
 struct UnlistedShape {
-    void operator()(CBRep* b) const
-    {
-        CLook* k = b->m_pLookList;
-        while (k) {
-            CLook* next = k->m_pLink == b->m_pLookList ? nullptr : k->m_pLink;
-            for (int32_t i = 0; i < k->m_nPolyNum; ++i)
-                delete[] k->m_pPolyList[i].m_pVertTab;
-            delete[] k->m_pPolyList;
-            delete[] k->m_pVertList;
-            delete k;
-            k = next;
-        }
-        delete[] b->m_sName;
-        delete b;
-    }
+    void operator()(CBRep* b) const { FreeBRep(b); }
 };
 
 // A count line: a negative count counts as 0.
@@ -37,6 +22,32 @@ int32_t ReadCount(const char* l, const char* prefix)
 }
 
 }  // namespace
+
+void FreeBRep(CBRep* b)
+{
+    // The looks of a shape still being read are a plain list, those of a listed one a
+    // ring: either is followed to its end.
+    CLook* k = b->m_pLookList;
+    while (k) {
+        CLook* next = k->m_pLink == b->m_pLookList ? nullptr : k->m_pLink;
+        for (int32_t i = 0; i < k->m_nPolyNum; ++i)
+            delete[] k->m_pPolyList[i].m_pVertTab;
+        delete[] k->m_pPolyList;
+        delete[] k->m_pVertList;
+        delete k;
+        k = next;
+    }
+    delete[] b->m_sName;
+    delete b;
+}
+
+void FreeAllBRep()
+{
+    while (CBRep* b = pBRepList) {
+        pBRepList = b->m_pLink;
+        FreeBRep(b);
+    }
+}
 
 CBRep::CBRep(const char* name, CBRep* pLink) : m_pLink(pLink)
 {

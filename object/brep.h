@@ -52,7 +52,7 @@ public:
 
 class CBRep {
 public:
-    char* m_sName = nullptr;       // heap copy, never freed
+    char* m_sName = nullptr;       // heap copy
     CBRep* m_pLink = nullptr;      // next shape in pBRepList
     CLook* m_pLookList = nullptr;  // the look that objects show
     int32_t isgoal = 0;
@@ -64,8 +64,13 @@ public:
     ReadResult Read(FILE* fp);
 };
 
-// Every shape read so far, newest first. Shapes are never freed.
+// Every shape read so far, newest first. The game never frees shapes.
 extern CBRep* pBRepList;
+
+// Frees one shape not (or no longer) in pBRepList, with its looks, as the reader made it.
+void FreeBRep(CBRep* b);
+// Called by fuzz targets between inputs: every shape of pBRepList freed, the list empty.
+void FreeAllBRep();
 
 // The first shape (newest first) of exactly this name, or null.
 CBRep* GetBRep(const char* name);

@@ -56,3 +56,16 @@ FilePtr OpenDataFile(const char* name)
         ConsolePrintf("%.200s: larger than %lld MB, not read\n", name, MAX_DATA_FILE_BYTES >> 20);
     return fp;
 }
+
+std::string WhereLookedFor(const char* name)
+{
+    char cwd[4096];
+    const std::string here = getcwd(cwd, sizeof cwd) ? cwd : ".";
+    if (name[0] == '/')
+        return std::string(name) + (lastOpenFailure == OpenFailure::Missing ? " is missing" : " is no regular file");
+    if (lastOpenFailure == OpenFailure::NotRegular)
+        return std::string(name) + " in " + here + " is no regular file";
+    if (lastOpenFailure == OpenFailure::TooLarge)
+        return std::string(name) + " is too large to be read";
+    return std::string(name) + " was looked for in " + here + (dataDirectory.empty() ? "" : " and in " + dataDirectory);
+}

@@ -27,6 +27,11 @@ extern std::string dataDirectory;
 // not read either, and a line says so.
 FilePtr OpenDataFile(const char* name);
 
+// Called after OpenDataFile(name) returned null, for a message: where the file was looked
+// for and why it was not taken ("FLAT.TRN was looked for in /home/a/.kalven and in
+// /usr/share/games/kalven").
+std::string WhereLookedFor(const char* name);
+
 // Called by the tool and by OpenDataFile: exactly this path, for reading, if it is a
 // regular file of at most MAX_DATA_FILE_BYTES; null otherwise, with lastOpenFailure
 // saying why.

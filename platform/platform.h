@@ -1,8 +1,9 @@
 // The machine underneath the game: flight screen, text screen, keyboard, clock, joystick.
 // One implementation per machine: platform/sdl/ (the real game), platform/web/ (the game in
-// a browser), platform/scripted/ (tests and the tool's flights), and the null platform
-// (platform/null_platform.h) when there is no machine. Game code reaches it only through
-// pPlatform, which is never null.
+// a browser), platform/scripted/ (tests and the tool's flights), the replay platform of
+// replay/flight_replay.h (a recorded flight flown again, in a window or headless), and the
+// null platform (platform/null_platform.h) when there is no machine. The programs' entry
+// points choose one; game code reaches it only through pPlatform, which is never null.
 #pragma once
 
 #include <array>

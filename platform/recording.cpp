@@ -1,12 +1,16 @@
 #include "platform/recording.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "platform/output_target.h"
 #include "vga/vga.h"
 
 namespace {
@@ -122,11 +126,28 @@ bool CRecording::Load(const std::string& path, std::string& error)
     return true;
 }
 
-bool CRecorder::Open(const std::string& path)
+bool CRecorder::Open(const std::string& path, std::string& error)
 {
-    m_fp.reset(fopen(path.c_str(), "w"));
-    if (!m_fp)
+    // Written as the session goes (flushed every frame): a device or a FIFO with a reader
+    // is written into, anything else that is no regular file is refused, never replaced.
+    std::string target = path;
+    int fd = -1;
+    switch (OpenOutputTarget(target, fd, error)) {
+    case OutputTarget::Refused:
         return false;
+    case OutputTarget::Stream:
+        m_fp.reset(fdopen(fd, "w"));
+        if (!m_fp)
+            close(fd);
+        break;
+    case OutputTarget::File:
+        m_fp.reset(fopen(target.c_str(), "w"));
+        break;
+    }
+    if (!m_fp) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
     Line("%s %s\n", FORMAT_NAME, FORMAT_VERSION);
     return true;
 }
@@ -154,15 +175,24 @@ void CRecorder::Joystick(bool ok, uint16_t x, uint16_t y, bool button)
     Line("J %d %u %u %d\n", ok ? 1 : 0, x, y, button ? 1 : 0);
 }
 
-void CRecorder::Flush()
+bool CRecorder::Flush()
 {
-    if (m_fp)
-        fflush(m_fp.get());
+    return !m_fp || (fflush(m_fp.get()) == 0 && !ferror(m_fp.get()));
 }
 
-void CRecorder::Close()
+bool CRecorder::Close(std::string& error)
 {
-    m_fp.reset();
+    if (!m_fp)
+        return true;
+    bool ok = fflush(m_fp.get()) == 0 && !ferror(m_fp.get());
+    int err = errno;
+    if (fclose(m_fp.release()) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok)
+        error = std::strerror(err ? err : EIO);
+    return ok;
 }
 
 uint32_t PageHash(int page)

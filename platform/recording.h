@@ -60,8 +60,9 @@ struct CRecording {
 // Writes a recording as it happens. Every call does nothing while no file is open.
 class CRecorder {
 public:
-    // Called by the SDL platform for --record: creates the file and writes the first line.
-    bool Open(const std::string& path);
+    // Called by the SDL platform for --record: creates the file and writes the first line;
+    // false with error saying why it cannot be written.
+    bool Open(const std::string& path, std::string& error);
     bool IsOpen() const { return m_fp != nullptr; }
     void Stamp(uint32_t stamp);
     void KeyByte(uint32_t frame, uint8_t byte);
@@ -71,9 +72,11 @@ public:
     void Poll(int code);
     void Joystick(bool ok, uint16_t x, uint16_t y, bool button);
     void Quit(uint32_t call);
-    // Called once per frame and at shutdown, so a crash loses little.
-    void Flush();
-    void Close();
+    // Called once per frame and at shutdown, so a crash loses little; false once a write
+    // failed (a full disk, a device that takes nothing).
+    bool Flush();
+    // False (error saying why) when anything written was lost.
+    bool Close(std::string& error);
 
 private:
     void Line(const char* fmt, ...) __attribute__((format(printf, 2, 3)));

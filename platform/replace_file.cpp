@@ -11,11 +11,12 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/output_target.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int LOCK_TRIES = 300;       // 10 ms apart: a save takes far less
+constexpr int LOCK_POLL_MS = 10;
 constexpr const char* TEMP_SUFFIX = ".tmpXXXXXX";
 
 // The directory part of path ("." for a bare name) and the name itself.
@@ -24,23 +25,6 @@ void SplitPath(const std::string& path, std::string& dir, std::string& name)
     const size_t slash = path.rfind('/');
     dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The directory's lock, or -1 when it cannot be had (then the save goes on without it).
-int LockDirectory(const std::string& dir)
-{
-    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    for (int i = 0; i < LOCK_TRIES; ++i) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return fd;
-        if (errno != EWOULDBLOCK)
-            break;
-        usleep(10000);
-    }
-    close(fd);
-    return -1;
 }
 
 // name + ".tmp" + the six characters mkstemp puts there.
@@ -84,17 +68,78 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
+// The directory part of a path, for its lock.
+std::string DirectoryOf(const std::string& path)
+{
+    std::string dir, name;
+    SplitPath(path, dir, name);
+    return dir;
+}
+
 }  // namespace
 
-CReplaceFile::CReplaceFile(const std::string& path) : m_path(path)
+int lockWaitMilliseconds = 10000;  // a save takes far less
+void (*lockWaitHook)() = nullptr;
+
+CDirectoryLock::CDirectoryLock(const std::string& dir)
 {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    for (int waited = 0;; waited += LOCK_POLL_MS) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_fd = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK)
+            break;
+        if (waited >= lockWaitMilliseconds) {
+            m_busy = true;
+            break;
+        }
+        if (waited == 0 && lockWaitHook)
+            lockWaitHook();
+        usleep(LOCK_POLL_MS * 1000);
+    }
+    close(fd);
+}
+
+CDirectoryLock::~CDirectoryLock()
+{
+    if (m_fd >= 0)
+        close(m_fd);  // releases the lock
+}
+
+CReplaceFile::CReplaceFile(const std::string& path, bool userOutput)
+    : m_path(path), m_lock(DirectoryOf(path))
+{
+    if (userOutput) {
+        int fd = -1;
+        switch (OpenOutputTarget(m_path, fd, m_error)) {
+        case OutputTarget::Refused:
+            return;
+        case OutputTarget::Stream:
+            m_stream = true;
+            m_fp = fdopen(fd, "w");
+            if (!m_fp) {
+                Fail(errno);
+                close(fd);
+            }
+            return;
+        case OutputTarget::File:
+            break;  // m_path: the file a link names
+        }
+    }
     // Past a file-size limit a write then fails and takes the error path; the signal's
     // default would end the game on the spot and leave the temporary file.
     signal(SIGXFSZ, SIG_IGN);
+    if (m_lock.Busy()) {
+        m_error = "another game is saving in this directory";
+        return;
+    }
     std::string dir, name;
     SplitPath(path, dir, name);
-    m_lockFd = LockDirectory(dir);
-    if (m_lockFd >= 0)
+    if (m_lock.Held())
         RemoveStaleTemps(dir, name);
 
     struct stat old {};
@@ -147,8 +192,6 @@ CReplaceFile::~CReplaceFile()
         if (!m_tmpPath.empty())
             unlink(m_tmpPath.c_str());
     }
-    if (m_lockFd >= 0)
-        close(m_lockFd);  // releases the lock
 }
 
 void CReplaceFile::Fail(int err)
@@ -164,8 +207,9 @@ bool CReplaceFile::Commit()
     // After a failed write errno still tells why (a full disk, the file-size limit).
     int err = ferror(m_fp) ? errno : 0;
     bool ok = !err && !ferror(m_fp);
-    if (ok && (fflush(m_fp) != 0 || (m_tmpPath.empty() && ftruncate(fileno(m_fp), ftello(m_fp)) != 0) ||
-               fsync(fileno(m_fp)) != 0)) {
+    if (ok && (fflush(m_fp) != 0 ||
+               (!m_stream && ((m_tmpPath.empty() && ftruncate(fileno(m_fp), ftello(m_fp)) != 0) ||
+                              fsync(fileno(m_fp)) != 0)))) {
         ok = false;
         err = errno;
     }

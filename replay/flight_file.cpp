@@ -252,7 +252,7 @@ bool HashCourseFile(const char* name, uint64_t& size, uint64_t& hash)
     return true;
 }
 
-bool CFlightRecording::Write(const std::string& path) const
+bool CFlightRecording::Write(const std::string& path, std::string* error) const
 {
     const std::vector<uint8_t> data = EncodePayload(*this);
     const std::vector<uint8_t> packed = PackBytes(data);
@@ -260,11 +260,15 @@ bool CFlightRecording::Write(const std::string& path) const
     snprintf(line, sizeof line, "data %zu %zu 0x%08x\n", packed.size(), data.size(), DataCheck(data));
     const std::string header = Header(*this) + line;
     CReplaceFile out(path);
-    if (!out.Ok())
-        return false;
-    fwrite(header.data(), 1, header.size(), out.File());
-    fwrite(packed.data(), 1, packed.size(), out.File());
-    return out.Commit();
+    if (out.Ok()) {
+        fwrite(header.data(), 1, header.size(), out.File());
+        fwrite(packed.data(), 1, packed.size(), out.File());
+        if (out.Commit())
+            return true;
+    }
+    if (error)
+        *error = out.Error().empty() ? "cannot write it" : out.Error();
+    return false;
 }
 
 bool CFlightRecording::Read(const std::string& path, std::string& error)

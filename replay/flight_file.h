@@ -69,8 +69,8 @@ struct CFlightRecording {
     uint32_t MedianClockStep() const;
 
     // Writes the recording atomically (temporary file, renamed over path). False on any
-    // failure, the old file (if any) then intact.
-    bool Write(const std::string& path) const;
+    // failure (why in *error, if given), the old file (if any) then intact.
+    bool Write(const std::string& path, std::string* error = nullptr) const;
     // Reads a recording; on failure returns false with error naming the file and line.
     bool Read(const std::string& path, std::string& error);
 };

@@ -1,5 +1,7 @@
 #include "replay/ghost.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "replay/flight_replay.h"
@@ -18,28 +20,41 @@ bool PrepareGhost(CGhostTrack& track)
     const std::string path = ReplayPath(playlevelname, 1);
     CFlightRecording rec;
     std::string error;
-    FILE* probe = fopen(path.c_str(), "r");
-    if (!probe)
-        return false;  // nothing recorded yet: a flight as usual
-    fclose(probe);
+    // Nothing under that name: nothing recorded yet, a flight as usual. Anything else is
+    // read as every recording is (a FIFO or a device is refused unopened).
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
     if (!rec.Read(path, error) || !CheckRecordedCourse(rec, error)) {
         fprintf(stderr, "kalven: no ghost: %s\n", error.c_str());
         return false;
     }
     track.slot = rec.entrySlot >= 0 ? rec.entrySlot : 0;
-    track.samples.reserve(rec.frames);
     CReplayPlatform replay(rec, nullptr);
     replay.console = pPlatform;
     replay.onFrame = [&](uint32_t, int) {
-        if (const CPlayer* p = SlotPlayer(track.slot)) {
-            const float t = ElapsedTime(p->m_nFirstFrame, replay.lastStamp);
-            track.samples.push_back(
-                {t, p->m_vPosition.X, p->m_vPosition.Y, p->m_vPosition.Z, p->m_nHeading, p->m_nRoll});
-        }
+        if (const CPlayer* p = SlotPlayer(track.slot))
+            track.Add({ElapsedTime(p->m_nFirstFrame, replay.lastStamp), p->m_vPosition.X, p->m_vPosition.Y,
+                       p->m_vPosition.Z, p->m_nHeading, p->m_nRoll});
         return false;
     };
     FlyRecording(rec, replay);
     return !track.samples.empty();
+}
+
+void CGhostTrack::Add(const Sample& s)
+{
+    if (m_frame++ % m_stride != 0)
+        return;
+    if (samples.size() == MAX_GHOST_SAMPLES) {
+        for (size_t i = 0; i < MAX_GHOST_SAMPLES / 2; ++i)
+            samples[i] = samples[2 * i];
+        samples.resize(MAX_GHOST_SAMPLES / 2);
+        m_stride *= 2;
+        if ((m_frame - 1) % m_stride != 0)
+            return;
+    }
+    samples.push_back(s);
 }
 
 CGhost::CGhost(const CGhostTrack& track) : m_track(track)

@@ -4,18 +4,32 @@
 // where the recorded glider was at the same race time.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "replay/flight_file.h"
 #include "object/world.h"
+
+// The most places a ghost keeps (24 bytes each): every frame of a flight of about half an
+// hour at today's frame rates; a longer one keeps fewer, evenly spread.
+constexpr size_t MAX_GHOST_SAMPLES = 1u << 20;
 
 struct CGhostTrack {
     struct Sample {
         float time;  // race time, seconds
         float x, y, z, heading, roll;
     };
-    std::vector<Sample> samples;  // one per recorded frame, in time order
+    std::vector<Sample> samples;  // one per recorded frame (see MAX_GHOST_SAMPLES), in time order
     int slot = 0;                 // the recorded player: its glider's shape
+
+    // Called for each frame of the recorded flight: its place kept, every frame's up to
+    // MAX_GHOST_SAMPLES; then every other one of those and of the frames from then on,
+    // and so on, so that the whole way fits.
+    void Add(const Sample& s);
+
+private:
+    uint32_t m_stride = 1;  // frames per sample kept
+    uint32_t m_frame = 0;   // frames added so far
 };
 
 // Called by the main cycle before a normal flight on the chosen course: flies the best

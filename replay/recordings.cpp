@@ -25,8 +25,33 @@ const CFlightRecording* CRecordings::FlightEnded()
     return m_recorder && m_recorder->Stop() ? &m_recorder->Recording() : nullptr;
 }
 
-void CRecordings::TableWritten(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
-                               const CFlightRecording* flight)
+void CRecordings::GameStarted()
 {
-    KeepReplays(course, from, flight);
+    FinishInterruptedSaves();  // a save of a hall of fame that was cut short
+}
+
+void CRecordings::TableLocked(const std::string& course)
+{
+    FinishInterruptedSave(course);
+}
+
+void CRecordings::TableToWrite(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
+                               const CFlightRecording* flight, const std::string& text)
+{
+    m_moves.emplace(course, from, flight);
+    m_moves->Prepare(text);
+}
+
+std::string CRecordings::TableWritten(bool written, std::string& file)
+{
+    if (!m_moves)
+        return "";
+    if (written)
+        m_moves->Finish();
+    else
+        m_moves->Abandon();
+    file = m_moves->ErrorFile();
+    std::string error = m_moves->Error();
+    m_moves.reset();
+    return error;
 }

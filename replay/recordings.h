@@ -8,16 +8,21 @@
 #include "main/flight_hooks.h"
 #include "replay/flight_recorder.h"
 #include "replay/ghost.h"
+#include "replay/replays.h"
 
 class CRecordings : public CFlightHooks {
 public:
     void BeforeFlight() override;
     void FlightStarted() override;
     const CFlightRecording* FlightEnded() override;
-    void TableWritten(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
-                      const CFlightRecording* flight) override;
+    void GameStarted() override;
+    void TableLocked(const std::string& course) override;
+    void TableToWrite(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
+                      const CFlightRecording* flight, const std::string& text) override;
+    std::string TableWritten(bool written, std::string& file) override;
 
 private:
+    std::optional<CReplayMoves> m_moves;  // the recordings' part of the table being saved
     CGhostTrack m_track;  // the ghost's way, read by its object while the flight lasts
     bool m_ghost = false;
     std::optional<CFlightRecorder> m_recorder;  // a fresh one for every flight

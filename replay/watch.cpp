@@ -28,12 +28,28 @@ bool NamesEntry(const std::string& what, std::string& course, int& entry)
     return course.find('/') == std::string::npos;
 }
 
+bool NamesNoEntry(const std::string& what, std::string& problem)
+{
+    struct stat st {};
+    const size_t colon = what.rfind(':');
+    std::string course;
+    int entry = 0;
+    if (stat(what.c_str(), &st) == 0 || colon == std::string::npos || colon == 0 ||
+        what.find('/') != std::string::npos || NamesEntry(what, course, entry))
+        return false;
+    problem = what + ": no such file, and no entry of " + what.substr(0, colon) +
+              "'s hall of fame: its entries are " + what.substr(0, colon) + ":1 to " + what.substr(0, colon) + ":" +
+              std::to_string(HALL_OF_FAME_ENTRIES);
+    return true;
+}
+
 bool PrepareReplay(const std::string& what, CFlightRecording& recording, std::string& problem)
 {
     std::string course, path = what;
     int entry = 0;
     const bool isEntry = NamesEntry(what, course, entry);
     if (isEntry) {
+        FinishInterruptedSaves();  // the entry's recording as its table says
         path = ReplayPath(course, entry);
         struct stat st {};
         if (stat(path.c_str(), &st) != 0) {
@@ -60,9 +76,12 @@ int WatchReplay(const CFlightRecording& recording)
     FlyRecording(recording, replay);
     DestroyGame();
     cursoron();
-    if (replay.mismatches > 0)
-        printf("Replay: the flight differs from the recording from frame %u on\n", replay.firstMismatch);
-    else if (replay.stopped)
+    const std::string verdict = ReplayVerdict(recording, replay);
+    if (!verdict.empty()) {
+        printf("Replay: the recording does not verify: %s\n", verdict.c_str());
+        return 1;
+    }
+    if (replay.stopped)
         printf("Replay: stopped at frame %u of %u, %u checkpoints as recorded\n", replay.frames, recording.frames,
                replay.checksCompared);
     else

@@ -8,6 +8,9 @@
 // True when `what` names a hall-of-fame entry ("MEADOW:1", entries 1 to 15) rather than a
 // file: no file of that name exists and it has that form.
 bool NamesEntry(const std::string& what, std::string& course, int& entry);
+// True when `what` has an entry's form (COURSE:N, no file of that name) but N is no entry
+// ("MEADOW:16", "MEADOW:abc"): problem then names the entries there are.
+bool NamesNoEntry(const std::string& what, std::string& problem);
 
 // Called by main in the game directory before the window opens: reads the recording (the
 // file, or the entry's in replays/) and checks it against the course files here. False
@@ -15,6 +18,6 @@ bool NamesEntry(const std::string& what, std::string& course, int& entry);
 bool PrepareReplay(const std::string& what, CFlightRecording& recording, std::string& problem);
 
 // Called by main with the window open: flies the recording in it, paced by the recorded
-// clock, and reports on standard output whether every checkpoint matched. Returns the exit
-// status (0, also when the viewer stopped it).
+// clock, and reports on standard output what --verify would. Returns the exit status: 0
+// when it verifies (or matched as far as the viewer let it run), 1 when it does not.
 int WatchReplay(const CFlightRecording& recording);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/replace_file.h"
 #include "main/colors.h"
 #include "tools/tool.h"
 
@@ -28,14 +29,14 @@ int RunColors(const ToolArgs& argv)
     for (const std::string& a : args)
         readcolors(a.c_str());
 
-    std::unique_ptr<FILE, int (*)(FILE*)> out(fopen(outPath.c_str(), "w"), fclose);
-    if (!out)
-        return UsageError("colors", "cannot write '" + outPath + "'");
-    for (int i = 0; i < 256; ++i)
-        fprintf(out.get(), "%d %d %d %d\n", i, colors[i][1], colors[i][2], colors[i][3]);
-    if (fflush(out.get()) != 0 || ferror(out.get()))
-        return UsageError("colors", "cannot write '" + outPath + "'");
-    return 0;
+    CReplaceFile out(outPath, true);
+    if (out.Ok()) {
+        for (int i = 0; i < 256; ++i)
+            fprintf(out.File(), "%d %d %d %d\n", i, colors[i][1], colors[i][2], colors[i][3]);
+        if (out.Commit())
+            return 0;
+    }
+    return UsageError("colors", "cannot write " + outPath + ": " + out.Error());
 }
 
 const ToolCommand command("colors", "colors FILE... -o FILE",

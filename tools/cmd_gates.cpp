@@ -192,9 +192,9 @@ int RunGates(const ToolArgs& argsIn)
         return 1;
     }
     text += "EOF\n";
-    CReplaceFile file(out);
+    CReplaceFile file(out, true);
     if (!file.Ok() || fwrite(text.data(), 1, text.size(), file.File()) != text.size() || !file.Commit()) {
-        fprintf(stderr, "cannot write %s\n", out.c_str());
+        fprintf(stderr, "cannot write %s: %s\n", out.c_str(), file.Error().empty() ? "a write failed" : file.Error().c_str());
         return 1;
     }
     printf("wrote %s: %d gate%s", out.c_str(), count, count == 1 ? "" : "s");

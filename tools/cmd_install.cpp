@@ -1,5 +1,6 @@
 // kalven-tool install: a course pack added to a game directory.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +10,8 @@
 #include "main/levels.h"
 #include "main/seed.h"
 #include "platform/game_dir.h"
-#include "platform/replace_file.h"
 #include "tools/courselist.h"
+#include "tools/file_set.h"
 #include "tools/pack.h"
 #include "tools/textfile.h"
 #include "tools/tool.h"
@@ -55,15 +56,6 @@ bool Existing(const std::string& path, const std::string& data, Present& present
         return false;
     present = old == data ? Present::Same : Present::Different;
     return true;
-}
-
-bool WriteWhole(const std::string& path, const std::string& data, std::string& problem)
-{
-    CReplaceFile file(path);
-    if (file.Ok() && fwrite(data.data(), 1, data.size(), file.File()) == data.size() && file.Commit())
-        return true;
-    problem = "cannot write " + path + (file.Error().empty() ? "" : ": " + file.Error());
-    return false;
 }
 
 int RunInstall(const ToolArgs& argsIn)
@@ -119,27 +111,31 @@ int RunInstall(const ToolArgs& argsIn)
             return Fail(problem);
     }
     const int record = FindRecord(list, pack.name);
-    const bool sameCourse = record >= 0 && list.lines[3 * record + 1] == pack.title &&
-                            SeedFromText(list.lines[3 * record + 2].c_str()) == SeedFromText(pack.seed.c_str());
+    const bool listed = record >= 0;
+    const std::string listedTitle = listed ? list.lines[3 * record + 1] : "";
+    const std::string listedSeed = listed ? list.lines[3 * record + 2] : "";
     if (record < 0 && RecordCount(list) >= MAXLEVELS)
         return Fail("the course list " + listPath + " holds " + std::to_string(RecordCount(list)) +
                     " courses already: the game reads only the first " + std::to_string(MAXLEVELS));
     if (record >= MAXLEVELS)
         return Fail("course " + pack.name + " is record " + std::to_string(record + 1) + " of " + listPath +
                     ": the game reads only the first " + std::to_string(MAXLEVELS));
+    // A listed course keeps its terrain (its seed) and its files, and with them its hall
+    // of fame and its recordings, unless --replace says otherwise.
+    if (listed && !replace && SeedFromText(listedSeed.c_str()) != SeedFromText(pack.seed.c_str()))
+        return Fail("course " + pack.name + " is listed in " + listPath + " with seed " + listedSeed +
+                    ", the pack's has seed " + pack.seed + ": --replace changes it");
 
     std::vector<const ZipEntry*> changed;
     for (const ZipEntry& f : pack.files) {
         Present present;
         if (!Existing(In(dir, f.name), f.data, present, problem))
             return Fail(problem);
-        if (present == Present::Different && !sameCourse && !replace) {
-            const std::string owner =
-                record >= 0 ? "the course listed as \"" + list.lines[3 * record + 1] + "\", seed " +
-                                  list.lines[3 * record + 2]
-                            : "a course not in the list";
-            return Fail(In(dir, f.name) + " belongs to " + owner + ", not to the pack's \"" + pack.title +
-                        "\", seed " + pack.seed + ": --replace writes over it");
+        if (present == Present::Different && !replace) {
+            const std::string owner = listed ? "the course listed as \"" + listedTitle + "\", seed " + listedSeed
+                                             : "a course not in the list";
+            return Fail(In(dir, f.name) + " belongs to " + owner + " and differs from the pack's" +
+                        (listed ? "" : " \"" + pack.title + "\", seed " + pack.seed) + ": --replace writes over it");
         }
         if (present != Present::Same)
             changed.push_back(&f);
@@ -150,18 +146,26 @@ int RunInstall(const ToolArgs& argsIn)
             return Fail("cannot make the game directory " + dir + ": " + strerror(errno));
         printf("made the game directory %s\n", dir.c_str());
     }
-    // The course's files first, the list last: a course is listed only once it is whole.
-    for (const ZipEntry* f : changed)
-        if (!WriteWhole(In(dir, f->name), f->data, problem)) {
-            fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
-            return 1;
-        }
+    // The course's files and the list together, or nothing: every one is written whole
+    // before any is put in place, and a failure puts the old ones back.
     const std::string before = CourseListText(list);
     SetRecord(list, pack.name, pack.title, pack.seed);
     const std::string after = CourseListText(list);
-    if ((after != before || !haveList) && !WriteWhole(listPath, after, problem)) {
-        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
-        return 1;
+    std::string failure;
+    {
+        CFileSet files(dir);
+        bool ok = true;
+        for (const ZipEntry* f : changed)
+            ok = ok && files.Add(f->name, f->data);
+        if (ok && (after != before || !haveList))
+            ok = files.Add("levels", after);
+        if (!ok || !files.Commit())
+            failure = files.Error();
+    }
+    if (!failure.empty()) {
+        if (makeDir)
+            rmdir(dir.c_str());  // made for the pack, empty again
+        return Fail(failure);
     }
     if (changed.empty() && after == before && haveList)
         printf("%s (\"%s\") is installed in %s already: nothing changed\n", pack.name.c_str(), pack.title.c_str(),
@@ -183,10 +187,12 @@ const ToolCommand installCommand(
     "is the one extended: that of --data-dir DATA, else that of the installed game beside\n"
     "this program; without either, DIR gets a new list. The pack is checked whole first: its\n"
     "entries (plain file names, no links, sizes within limits), its manifest, its record\n"
-    "(names as the game checks them). A pack that would write over a different course's files\n"
-    "(listed with another title or seed, or not listed) is refused unless --replace is given;\n"
-    "so is a course the game would not list (a list of 20 courses already). On any refusal\n"
-    "nothing is changed, and a missing DIR is not made.",
+    "(names as the game checks them). A pack that would change a listed course's files or its\n"
+    "seed (its terrain, under its hall of fame and recordings), or write over files of a\n"
+    "course not in the list, is refused unless --replace is given; so is a course the game\n"
+    "would not list (a list of 20 courses already). On any refusal nothing is changed, and a\n"
+    "missing DIR is not made. The files and the list are written all or nothing: a write\n"
+    "that fails (a full disk) says why and leaves every old file as it was.",
     RunInstall);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/replace_file.h"
 #include "platform/output.h"
 #include "tools/tool.h"
 #include "vga/vga.h"
@@ -79,9 +80,10 @@ bool ReadMap(const std::string& path, std::string& problem)
 
 bool WriteBytes(const std::string& path, const void* data, size_t size)
 {
-    File fp(fopen(path.c_str(), "wb"), fclose);
-    if (!fp || fwrite(data, 1, size, fp.get()) != size || fflush(fp.get()) != 0) {
-        fprintf(stderr, "kalven-tool %s: cannot write '%s'\n", NAME, path.c_str());
+    CReplaceFile fp(path, true);
+    if (!fp.Ok() || fwrite(data, 1, size, fp.File()) != size || !fp.Commit()) {
+        fprintf(stderr, "kalven-tool %s: cannot write '%s': %s\n", NAME, path.c_str(),
+                fp.Error().empty() ? "a write failed" : fp.Error().c_str());
         return false;
     }
     return true;

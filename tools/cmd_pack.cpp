@@ -52,7 +52,7 @@ int RunPack(const ToolArgs& argsIn)
     std::string archive;
     if (!WritePack(pack, archive, problem))
         return Fail(problem);
-    CReplaceFile file(out);
+    CReplaceFile file(out, true);
     if (!file.Ok() || fwrite(archive.data(), 1, archive.size(), file.File()) != archive.size() || !file.Commit())
         return Fail("cannot write " + out + (file.Error().empty() ? "" : ": " + file.Error()));
     printf("wrote %s: course %s (\"%s\", seed %s) with", out.c_str(), course.c_str(), pack.title.c_str(),

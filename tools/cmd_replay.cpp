@@ -1,5 +1,7 @@
 // kalven-tool replay: a flight recording flown again headless, to verify it, trace it or
 // turn it into an animated GIF.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -12,10 +14,13 @@
 #include "tools/place.h"
 #include "tools/tool.h"
 #include "tools/verify.h"
+#include "main/options.h"
+#include "timer/timer.h"
 
 namespace {
 
 constexpr const char* NAME = "replay";
+constexpr double PIT_HZ = 1193181.667;  // clock units a second
 
 // One trace line: the frame, the clock, then each slot's glider.
 bool TraceFrame(uint32_t frame, uint32_t stamp)
@@ -41,13 +46,15 @@ bool TraceFrame(uint32_t frame, uint32_t stamp)
 int RunReplay(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
-    std::string gifPath, fpsArg = "25", scaleArg = "1", problem;
+    std::string gifPath, fpsArg = "25", scaleArg = "1", fromArg, toArg, problem;
     CoursePlace place;
     if (!TakePlaceOptions(args, place, problem))
         return UsageError(NAME, problem);
     const bool haveGif = TakeOption(args, "--gif", gifPath);
     TakeOption(args, "--fps", fpsArg);
     TakeOption(args, "--scale", scaleArg);
+    const bool haveFrom = TakeOption(args, "--from", fromArg);
+    const bool haveTo = TakeOption(args, "--to", toArg);
     const bool verify = TakeFlag(args, "--verify");
     const bool trace = TakeFlag(args, "--trace");
     int detail = 0, viewDistance = 0;  // 0: as recorded
@@ -62,6 +69,13 @@ int RunReplay(const ToolArgs& argsIn)
         return UsageError(NAME, "--fps '" + fpsArg + "' outside 1 to 100");
     if (!ParseLong(scaleArg, scale) || scale < 1 || scale > 8)
         return UsageError(NAME, "--scale '" + scaleArg + "' outside 1 to 8");
+    float from = 0, to = 0;
+    if ((haveFrom || haveTo) && !haveGif)
+        return UsageError(NAME, "--from and --to take a part of the flight for --gif");
+    if (haveFrom && (!ParseFloatList(fromArg, 1, &from) || from < 0 || from > 100000))
+        return UsageError(NAME, "--from '" + fromArg + "' is no number of seconds");
+    if (haveTo && (!ParseFloatList(toArg, 1, &to) || to <= from || to > 100000))
+        return UsageError(NAME, "--to '" + toArg + "' is no number of seconds after --from");
 
     std::string file = args[0];
     if (!EnterCoursePlace(place, {&file, &gifPath}, problem)) {
@@ -86,32 +100,54 @@ int RunReplay(const ToolArgs& argsIn)
     if (trace) {
         replay.onFrame = [&replay](uint32_t frame, int) { return TraceFrame(frame, replay.lastStamp); };
     } else if (haveGif) {
-        if (!gif.Open(gifPath, static_cast<int>(fps), static_cast<int>(scale))) {
-            fprintf(stderr, "cannot write %s\n", gifPath.c_str());
+        // What the animation would take, refused before anything is flown.
+        const long long width = 320LL * gameOptions.detail * scale, height = width / 4 * 3;
+        if (width * height > MAX_GIF_FRAME_PIXELS) {
+            fprintf(stderr, "%s: frames of %lld x %lld pixels are too large (at most %lld pixels): a smaller --scale "
+                    "or --detail\n", gifPath.c_str(), width, height, MAX_GIF_FRAME_PIXELS);
             return 1;
         }
+        const double recorded = rec.stamps.empty() ? 0 : ElapsedTime(rec.stamps.front(), rec.stamps.back());
+        const double seconds = std::min(recorded, haveTo ? static_cast<double>(to) : recorded) - from;
+        if (seconds * static_cast<double>(fps) > MAX_GIF_FRAMES) {
+            fprintf(stderr, "%s: %.0f s of flight at %ld frames a second would be more than %d frames: take a part "
+                    "of it with --from and --to, or fewer frames with --fps\n", gifPath.c_str(), seconds, fps,
+                    MAX_GIF_FRAMES);
+            return 1;
+        }
+        if (!gif.Open(gifPath, static_cast<int>(fps), static_cast<int>(scale))) {
+            fprintf(stderr, "cannot write %s: %s\n", gifPath.c_str(), gif.Error().c_str());
+            return 1;
+        }
+        gif.Part(static_cast<uint32_t>(from * PIT_HZ),
+                 haveTo ? static_cast<uint32_t>(std::min(4.0e9, to * PIT_HZ)) : UINT32_MAX);
         const uint32_t first = rec.stamps.empty() ? 0 : rec.stamps[0];
         // first by value: the lambda outlives this block.
         replay.onFrame = [&gif, &replay, first](uint32_t, int page) { return gif.Frame(page, replay.lastStamp - first); };
     }
     FlyHeadless(rec, replay);
-    if (trace)
-        return replay.ranOut || replay.mismatches ? 1 : 0;
     if (haveGif) {
         if (!gif.Close()) {
-            fprintf(stderr, "cannot write %s\n", gifPath.c_str());
+            fprintf(stderr, "cannot write %s: %s\n", gifPath.c_str(), gif.Error().c_str());
             return 1;
         }
         printf("%s: %d frames\n", gifPath.c_str(), gif.Frames());
-        return 0;
     }
     const CReplayVerdict verdict = JudgeReplay(rec, replay);
-    fputs(verdict.report.c_str(), stdout);
-    return verdict.ok ? 0 : 1;
+    if (verify) {
+        fputs(verdict.report.c_str(), stdout);
+        return verdict.ok ? 0 : 1;
+    }
+    // Every mode says what --verify would; the trace keeps standard output to its lines.
+    if (verdict.ok)
+        return 0;
+    fprintf(stderr, "%s: the recording does not verify: %s\n", args[0].c_str(), verdict.reason.c_str());
+    return 1;
 }
 
 const ToolCommand replayCommand(
-    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N] [--detail N] [--view-distance D]"
+    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N] [--from S] [--to S] [--detail N]"
+    " [--view-distance D]"
     " [--game-dir DIR] [--data-dir DIR]",
     "On the course files the recording was flown on: flies the flight recording FILE again\n"
     "headless, exactly as recorded. A recording made on other course files is refused,\n"
@@ -123,10 +159,13 @@ const ToolCommand replayCommand(
     "            gate's number or '-', CRASHED 0 or 1).\n"
     "  --gif     the flight as an animated GIF, N frames per second of race time (default\n"
     "            25, 1 to 100), each pixel of the page N x N (default 1) in a 4:3 picture:\n"
-    "            320N x 240N, 320DN x 240DN for a flight drawn at detail D.\n"
+    "            320N x 240N, 320DN x 240DN for a flight drawn at detail D. --from S and\n"
+    "            --to S take the race time from S to S seconds only. At most 5000 frames\n"
+    "            of at most 2560 x 1920 pixels and 256 MB: a larger animation is refused.\n"
     "The flight is drawn at the detail and view distance it was recorded at (its pages\n"
     "are then compared), or at those of --detail N and --view-distance D, as the game's\n"
-    "options; the flight itself is the same at any detail.",
+    "options; the flight itself is the same at any detail. --trace and --gif exit with\n"
+    "status 1 (saying why on standard error) when the recording does not verify.",
     RunReplay);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/replace_file.h"
 #include "tools/tool.h"
 #include "voxel/tables.h"
 
@@ -16,12 +17,12 @@ int RunTables(const ToolArgs& argsIn)
         return UsageError("tables", "unexpected argument '" + args[0] + "'");
 
     InitLandscapeGlobals(160);
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(out.c_str(), "w"), fclose);
-    if (!fp) {
-        fprintf(stderr, "kalven-tool tables: cannot write '%s'\n", out.c_str());
+    CReplaceFile file(out, true);
+    if (!file.Ok()) {
+        fprintf(stderr, "kalven-tool tables: cannot write '%s': %s\n", out.c_str(), file.Error().c_str());
         return 1;
     }
-    FILE* f = fp.get();
+    FILE* f = file.File();
     fprintf(f, "d %.13f\n", d);
     for (int i = 0; i < VIEW_COLUMNS; ++i)
         fprintf(f, "scr_cortab %d %d\n", i, scr_cortab[i]);
@@ -31,8 +32,8 @@ int RunTables(const ToolArgs& argsIn)
         fprintf(f, "dist_tab %d %d\n", a, dist_tab[a]);
     for (int a = 0; a < ANGLE_UNITS; ++a)
         fprintf(f, "depth_tab %d %d\n", a, depth_tab[a]);
-    if (fflush(f) != 0 || ferror(f)) {
-        fprintf(stderr, "kalven-tool tables: cannot write '%s'\n", out.c_str());
+    if (!file.Commit()) {
+        fprintf(stderr, "kalven-tool tables: cannot write '%s': %s\n", out.c_str(), file.Error().c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/replace_file.h"
 #include "gen/generate.h"
 #include "main/colors.h"
 #include "main/seed.h"
@@ -17,9 +18,9 @@ namespace {
 // The packed cells, unsigned 16-bit little-endian, row after row.
 bool WriteMap(const std::string& path)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> fp(fopen(path.c_str(), "wb"), fclose);
-    if (!fp) {
-        fprintf(stderr, "cannot write %s\n", path.c_str());
+    CReplaceFile fp(path, true);
+    if (!fp.Ok()) {
+        fprintf(stderr, "cannot write %s: %s\n", path.c_str(), fp.Error().c_str());
         return false;
     }
     std::vector<uint8_t> bytes(2 * MAP_CELLS);
@@ -27,9 +28,8 @@ bool WriteMap(const std::string& path)
         bytes[2 * i] = static_cast<uint8_t>(map[i] & 0xFF);
         bytes[2 * i + 1] = static_cast<uint8_t>(map[i] >> 8);
     }
-    const bool ok = fwrite(bytes.data(), 1, 2 * MAP_CELLS, fp.get()) == 2 * MAP_CELLS;
-    if (fclose(fp.release()) != 0 || !ok) {
-        fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (fwrite(bytes.data(), 1, 2 * MAP_CELLS, fp.File()) != 2 * MAP_CELLS || !fp.Commit()) {
+        fprintf(stderr, "cannot write %s: %s\n", path.c_str(), fp.Error().empty() ? "a write failed" : fp.Error().c_str());
         return false;
     }
     return true;

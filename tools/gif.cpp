@@ -5,16 +5,25 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/replace_file.h"
 #include "vga/vga.h"
 
 namespace {
 
 constexpr double PIT_HZ = 1193181.667;
 
+int WriteOut(GifFileType* gif, const GifByteType* bytes, int n)
+{
+    return static_cast<CGifWriter*>(gif->UserData)->Write(bytes, n);
+}
+
 }  // namespace
+
+CGifWriter::CGifWriter() = default;
 
 CGifWriter::~CGifWriter()
 {
@@ -26,17 +35,44 @@ CGifWriter::~CGifWriter()
 
 bool CGifWriter::Open(const std::string& path, int fps, int scale)
 {
-    // Opened here rather than by giflib, which would make the file readable by its owner only.
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    // Through the game's file replacement rather than giflib's own open, which would
+    // make the file readable by its owner only and write over whatever the name holds.
+    m_file = std::make_unique<CReplaceFile>(path, true);
+    if (!m_file->Ok()) {
+        m_error = m_file->Error();
         return false;
+    }
     int error = 0;
-    m_gif = EGifOpenFileHandle(fd, &error);
-    if (!m_gif)
-        close(fd);
+    m_gif = EGifOpen(this, WriteOut, &error);
     m_fps = fps;
     m_scale = scale;
+    if (!m_gif)
+        m_error = GifErrorString(error);
     return m_gif != nullptr;
+}
+
+void CGifWriter::Part(uint32_t from, uint32_t to)
+{
+    m_from = from;
+    m_to = to;
+}
+
+int CGifWriter::Write(const uint8_t* bytes, int n)
+{
+    m_bytes += n;
+    if (m_bytes > MAX_GIF_BYTES) {
+        if (m_error.empty())
+            m_error = "larger than " + std::to_string(MAX_GIF_BYTES >> 20) +
+                      " MB: take a part of the flight (--from, --to) or fewer frames (--fps)";
+        m_failed = true;
+        return 0;
+    }
+    const size_t written = fwrite(bytes, 1, static_cast<size_t>(n), m_file->File());
+    if (written != static_cast<size_t>(n) && m_error.empty()) {
+        m_error = std::strerror(errno);
+        m_failed = true;
+    }
+    return static_cast<int>(written);
 }
 
 bool CGifWriter::Frame(int page, uint32_t elapsed)
@@ -45,11 +81,18 @@ bool CGifWriter::Frame(int page, uint32_t elapsed)
         return false;
     if (m_pending) {
         m_pending = false;
+        if (m_frames >= MAX_GIF_FRAMES) {
+            m_error = "more than " + std::to_string(MAX_GIF_FRAMES) +
+                      " frames: take a part of the flight (--from, --to) or fewer frames (--fps)";
+            m_failed = true;
+            return false;
+        }
         if (!Put(page))
             m_failed = true;
     }
-    // Frame k shows the race at k / fps seconds.
-    if (static_cast<double>(elapsed) / PIT_HZ * m_fps >= m_frames)
+    // Frame k shows the race at from + k / fps seconds.
+    if (elapsed >= m_from && elapsed <= m_to &&
+        static_cast<double>(elapsed - m_from) / PIT_HZ * m_fps >= m_frames)
         m_pending = true;
     return m_pending;
 }
@@ -62,6 +105,11 @@ bool CGifWriter::Put(int page)
         // the original detail, 320N x 240N at detail N).
         m_width = pw * m_scale;
         m_height = m_width / 4 * 3;
+        if (static_cast<long long>(m_width) * m_height > MAX_GIF_FRAME_PIXELS) {
+            m_error = "frames of " + std::to_string(m_width) + " x " + std::to_string(m_height) +
+                      " pixels are too large: a smaller --scale or --detail";
+            return false;
+        }
 
         std::array<GifColorType, 256> colours;
         for (int i = 0; i < 256; ++i) {
@@ -108,7 +156,18 @@ bool CGifWriter::Close()
     if (!m_gif)
         return false;
     int error = 0;
-    const bool ok = EGifCloseFile(m_gif, &error) == GIF_OK && !m_failed && m_frames > 0;
+    bool ok = EGifCloseFile(m_gif, &error) == GIF_OK && !m_failed;
     m_gif = nullptr;
+    if (ok && m_frames == 0) {
+        m_error = "no frame in the part of the flight asked for";
+        ok = false;
+    }
+    if (ok && !m_file->Commit()) {
+        m_error = m_file->Error();
+        ok = false;
+    }
+    if (!ok && m_error.empty())
+        m_error = error ? GifErrorString(error) : "cannot write it";
+    m_file.reset();  // an unfinished file is removed, the old one kept
     return ok;
 }

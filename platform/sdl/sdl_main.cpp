@@ -39,6 +39,10 @@ int main(int argc, char** argv)
     gameOptions.recordPath = AbsolutePath(gameOptions.recordPath);
     std::string course;
     int entry = 0;
+    if (!gameOptions.replay.empty() && NamesNoEntry(gameOptions.replay, problem)) {
+        fprintf(stderr, "kalven: %s\n", problem.c_str());
+        return 1;
+    }
     if (!gameOptions.replay.empty() && !NamesEntry(gameOptions.replay, course, entry))
         gameOptions.replay = AbsolutePath(gameOptions.replay);
     if (!EnterGameDirectory(place, problem)) {
@@ -68,10 +72,11 @@ int main(int argc, char** argv)
         return 1;
     pPlatform = &platform;
     const CRecordingsInstalled recordings;
-    const int result = gameOptions.platformCheck   ? RunPlatformCheck()
+    int result = gameOptions.platformCheck   ? RunPlatformCheck()
                        : !gameOptions.replay.empty() ? WatchReplay(recording)
                                                      : RunGame();
-    platform.Shutdown();
+    if (!platform.Shutdown() && result == 0)
+        result = 1;
     pPlatform = &nullPlatform;
     return result;
 }

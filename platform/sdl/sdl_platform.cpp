@@ -50,10 +50,12 @@ SdlPlatform::SdlPlatform(const CSdlSettings& settings)
         atExitInstalled = atexit(ShutdownAtExit) == 0;
     livePlatform = this;
 
-    if (!settings.recordPath.empty() && !m_recorder.Open(settings.recordPath)) {
-        fprintf(stderr, "kalven: cannot write the recording %s\n", settings.recordPath.c_str());
+    std::string error;
+    if (!settings.recordPath.empty() && !m_recorder.Open(settings.recordPath, error)) {
+        fprintf(stderr, "kalven: cannot write the recording %s: %s\n", settings.recordPath.c_str(), error.c_str());
         return;
     }
+    m_recordPath = settings.recordPath;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -61,6 +63,16 @@ SdlPlatform::SdlPlatform(const CSdlSettings& settings)
         return;
     }
     m_sdlStarted = true;
+    // Without a display SDL falls back to drivers that show nothing: a window nobody can
+    // see would wait for keys for ever. Only asked for by name (SDL_VIDEODRIVER) are they
+    // taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        fprintf(stderr, "kalven: no display (no X11 or Wayland display could be opened; is DISPLAY set?)\n");
+        return;
+    }
     // A machine without joystick support still plays with the keyboard.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
         fprintf(stderr, "kalven: no joystick support: %s\n", SDL_GetError());
@@ -107,11 +119,14 @@ SdlPlatform::~SdlPlatform()
     Shutdown();
 }
 
-void SdlPlatform::Shutdown()
+bool SdlPlatform::Shutdown()
 {
     if (livePlatform == this)
         livePlatform = nullptr;
-    m_recorder.Close();
+    std::string error;
+    const bool recorded = m_recorder.Close(error);
+    if (!recorded)
+        fprintf(stderr, "kalven: cannot write the recording %s: %s\n", m_recordPath.c_str(), error.c_str());
     CloseJoystick();
     UnplugVirtualJoystick();
     if (m_pageTexture)
@@ -130,6 +145,7 @@ void SdlPlatform::Shutdown()
     if (m_sdlStarted)
         SDL_Quit();
     m_sdlStarted = false;
+    return recorded;
 }
 
 void SdlPlatform::ReadRefreshRate()

@@ -41,8 +41,9 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     bool Ok() const { return m_renderer != nullptr; }
     // Called by the destructor and at exit (also an exit from a fatal error): closes the
-    // recording, the joystick, the window and SDL. Later calls do nothing.
-    void Shutdown();
+    // recording, the joystick, the window and SDL. Later calls do nothing. False (said on
+    // standard error) when the --record file lost what was written to it.
+    bool Shutdown();
     // Called by Refresh and the benchmark: the recorded visible page into the window.
     void PresentPage();
 
@@ -120,6 +121,7 @@ private:
     bool m_joystickIsController = false;
 
     CRecorder m_recorder;
+    std::string m_recordPath;
     uint32_t m_calls = 0;          // virtual calls, as the recording counts them
     uint32_t m_frames = 0;         // ShowPage calls
 };

@@ -25,10 +25,11 @@ wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "no men
 keys F2
 wait_for 10 controls_shown || fail "F2 did not show the Controls screen"
 keys Down Down Down Down Return
-sleep 0.3
+# The message row, 16, from column 4.
+wait_for 10 text_at 16 4 "Press the new key for" || fail "Enter did not ask for the new key"
 keys w
-sleep 0.3
-cp "$work/controls.png" "$shots/controls.png"
+wait_for 10 text_at 16 4 "W is the new key for" || fail "W was not taken"
+cp "$work/text.png" "$shots/controls.png"
 keys Escape
 wait_for 10 grep -qx 'keyboard1-thrust-up = W' kalven.cfg || fail "kalven.cfg holds: $(cat kalven.cfg 2>/dev/null)"
 wait_for 10 window_pixel_is "$(cell_x 5)" "$(cell_y 14)" "$GREY" || fail "the menu did not come back"

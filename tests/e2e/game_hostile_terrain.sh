@@ -16,10 +16,12 @@ start_xvfb
 for file in FLAT.TRN FLAT.HI; do
   for kind in zero fifo directory huge; do
     hostile_dir "$file" "$kind"
-    start_and_close "$file as $kind" flight
     if [ "$file" = FLAT.TRN ]; then
+      start_and_close "$file as $kind" message
       [ "$status" -eq 10 ] || fail "$file as $kind: status $status, not 10"
       grep -q "height-transformation" "$work/out.log" || fail "$file as $kind: no message"
+    else
+      start_and_close "$file as $kind" flight
     fi
   done
 done

@@ -33,8 +33,12 @@ recorded=$(sed -n 's/^player 1 finished in .* (\(.*\)), as recorded$/\1/p' "$wor
 launch --replay FLAT:1
 wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the replay shows no flight"
 keys space
-sleep 0.3
-import -window "$wid" "$work/paused1.png"
+# Paused once two pictures a tenth of a second apart are alike; still so half a second on.
+alike() {
+  import -window "$wid" "$work/paused0.png" && sleep 0.1 && import -window "$wid" "$work/paused1.png" &&
+    [ "$(compare -metric AE "$work/paused0.png" "$work/paused1.png" null: 2>&1 || true)" = "0" ]
+}
+wait_for 10 alike || fail "Space did not pause the replay"
 sleep 0.5
 import -window "$wid" "$work/paused2.png"
 [ "$(compare -metric AE "$work/paused1.png" "$work/paused2.png" null: 2>&1 || true)" = "0" ] \
@@ -50,4 +54,11 @@ status=0
 "$game" --replay FLAT:2 >"$work/out.log" 2>"$work/err.log" || status=$?
 [ "$status" -eq 1 ] || fail "a missing entry gave status $status"
 grep -q "entry 2 of FLAT's hall of fame has no recording" "$work/err.log" || fail "$(cat "$work/err.log")"
+# ... and so is an entry a hall of fame cannot have, naming the entries there are.
+for bad in FLAT:0 FLAT:16 FLAT:abc; do
+  status=0
+  "$game" --replay "$bad" >"$work/out.log" 2>"$work/err.log" || status=$?
+  [ "$status" -eq 1 ] || fail "--replay $bad gave status $status"
+  grep -q "its entries are FLAT:1 to FLAT:15" "$work/err.log" || fail "--replay $bad: $(cat "$work/err.log")"
+done
 echo "replay watch: all checks passed"

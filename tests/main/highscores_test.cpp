@@ -14,7 +14,10 @@
 
 #include "tests/main/fake_text_platform.h"
 #include "main/globals.h"
+#include "replay/flight_file.h"
 #include "main/highscores.h"
+#include "replay/recordings.h"
+#include "replay/replays.h"
 
 namespace {
 
@@ -407,6 +410,50 @@ TEST_F(HallOfFame, FailedWriteKeepsTheOldFile)
         ++files;
     }
     EXPECT_EQ(files, 1);  // no temporary file left behind
+}
+
+
+// A recording that cannot be kept is told on the screen, as a table that cannot be
+// written is; the entry is kept all the same, and a planted link is not written through.
+TEST_F(HallOfFame, ARecordingThatCannotBeKeptIsToldOnTheScreen)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& outside)> plant;
+        const char* told;
+    } cases[] = {
+        {"file", [](const fs::path&) { std::ofstream(REPLAYS_DIR) << "x"; },
+         "Could not save replays: it is no directory"},
+        {"link", [](const fs::path& outside) { fs::create_directory_symlink(outside, REPLAYS_DIR); },
+         "Could not save replays: it is a link; the game writes no recordings through it"},
+    };
+    const fs::path oldDir = fs::current_path();
+    const CRecordingsInstalled recordings;  // the recordings kept, as in the game
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "outside");
+        fs::current_path(dir);
+        c.plant(dir / "outside");
+        char name[] = "VALLEY";
+        playlevelname = name;
+        Finish(0, 50.0f);
+        p.atKeyWait.clear();
+        p.Type("N\r");
+        p.Press({57});  // past the message
+        CFlightRecording flight;
+        flight.frames = 1;
+        testing::internal::CaptureStderr();
+        HighScores(&flight);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Table(), "50.000000\nN\n");
+        ASSERT_FALSE(p.atKeyWait.empty());
+        EXPECT_EQ(FakeTextPlatform::Chars(p.atKeyWait.back(), 11).find(std::string(c.told).substr(0, 80)), 0u)
+            << FakeTextPlatform::Chars(p.atKeyWait.back(), 11);
+        EXPECT_TRUE(fs::is_empty(dir / "outside"));
+        fs::current_path(oldDir);
+    }
+    playlevelname = nullptr;
 }
 
 }  // namespace

@@ -81,6 +81,25 @@ TEST(ShellOptions, SettingsFileGoodBadAndUnknownLines)
         EXPECT_NE(err.find(cfg + where), std::string::npos) << where << " in\n" << err;
 }
 
+// A NUL byte is a bad byte of its own line: the line is reported and the next one read
+// as usual, every line number as the file counts them.
+TEST(ShellOptions, ANulByteSpoilsOnlyItsLine)
+{
+    CScratchDir dir;
+    static const char text[] = "fullscreen = no\0\nscale = 3\nsca\0le = 4\nfullscreen = maybe\n";
+    const std::string cfg = dir.Write("kalven.cfg", std::string(text, sizeof text - 1));
+    COptions o;
+    testing::internal::CaptureStderr();
+    const int reports = ReadSettings(cfg.c_str(), o);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reports, 3) << err;
+    EXPECT_EQ(o.scale, 3);
+    for (const char* where : {":1: a NUL byte in the line, ignored", ":3: a NUL byte in the line, ignored",
+                              ":4: fullscreen"})
+        EXPECT_NE(err.find(cfg + where), std::string::npos) << where << " in\n" << err;
+    EXPECT_EQ(err.find("too long"), std::string::npos) << err;
+}
+
 TEST(ShellOptions, MissingSettingsFileChangesNothing)
 {
     COptions o;

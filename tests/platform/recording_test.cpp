@@ -48,7 +48,8 @@ TEST_F(Replay, RecordedAnswersComeBackInOrder)
     const std::string path = TempPath("session.rec");
     {
         CRecorder r;
-        ASSERT_TRUE(r.Open(path));
+        std::string problem;
+        ASSERT_TRUE(r.Open(path, problem)) << problem;
         r.ScanCode(0x1C);                 // menu: Enter
         r.Stamp(4000000000u);
         r.KeyByte(2, 0xE0);
@@ -60,7 +61,7 @@ TEST_F(Replay, RecordedAnswersComeBackInOrder)
         r.Joystick(true, 65535, 0, true);
         r.Poll(-1);
         r.Char('Z');
-        r.Close();
+        EXPECT_TRUE(r.Close(problem)) << problem;
     }
     ASSERT_TRUE(p.LoadRecording(path, error)) << error;
     EXPECT_EQ(p.WaitScanCode(), 0x1C);

@@ -11,6 +11,7 @@
 #include "replay/flight_replay.h"
 #include "main/highscores.h"
 #include "replay/replays.h"
+#include "replay/watch.h"
 #include "tests/main/game_fixture.h"
 #include "timer/timer.h"
 
@@ -300,6 +301,91 @@ TEST_F(ReplayRun, ARecordingThatStopsEarlySaysWhere)
     EXPECT_EQ(Tool("replay short.flight --verify", out), 1);
     EXPECT_NE(out.find("the recording stops at frame 100 of 239, before the flight ended"), std::string::npos) << out;
 }
+
+
+// An animation has bounds: frames too large or too many are refused before anything is
+// flown, with what to do instead; --from and --to take a part of the flight.
+TEST_F(ReplayRun, TheGifHasBoundsAndTakesAPartOfTheFlight)
+{
+    FlyFlat();
+    std::string out;
+    const std::string rec = ReplayPath("FLAT", 1);
+    EXPECT_EQ(Tool("replay " + rec + " --gif big.gif --detail 8 --scale 2", out), 1) << out;
+    EXPECT_NE(out.find("frames of 5120 x 3840 pixels are too large"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists("big.gif"));
+
+    // The same flight's clock run twenty times slower: some 80 s, 8000 frames at 100 a second.
+    CFlightRecording slow = Load(rec);
+    for (auto& stamp : slow.stamps)
+        stamp = slow.stamps.front() + (stamp - slow.stamps.front()) * 20;
+    ASSERT_TRUE(slow.Write("slow.flight"));
+    EXPECT_EQ(Tool("replay slow.flight --gif long.gif --fps 100", out), 1) << out;
+    EXPECT_NE(out.find("would be more than 5000 frames: take a part of it with --from and --to"), std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists("long.gif"));
+
+    EXPECT_EQ(Tool("replay " + rec + " --gif part.gif --fps 10 --from 1 --to 2", out), 0) << out;
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName("part.gif", &error);
+    ASSERT_NE(gif, nullptr);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_NEAR(gif->ImageCount, 11, 1);
+    DGifCloseFile(gif, &error);
+    EXPECT_EQ(Tool("replay " + rec + " --gif none.gif --from 100", out), 1) << out;
+    EXPECT_NE(out.find("no frame in the part of the flight asked for"), std::string::npos) << out;
+    EXPECT_EQ(Tool("replay " + rec + " --verify --from 1", out), 2) << out;
+}
+
+// A recording that does not verify is named as such by watching and by every mode of the
+// tool, which then exits non-zero.
+struct Untrue {
+    const char* name;
+    void (*edit)(CFlightRecording& r);
+    const char* said;  // what the verdict says, after "does not verify: "
+};
+
+class UntrueRecording : public ReplayRun, public ::testing::WithParamInterface<Untrue> {};
+
+TEST_P(UntrueRecording, IsNamedByEveryMode)
+{
+    const Untrue& c = GetParam();
+    FlyFlat();
+    CFlightRecording r = Load(ReplayPath("FLAT", 1));
+    c.edit(r);
+    ASSERT_TRUE(r.Write("untrue.flight"));
+    const std::string said = std::string("does not verify: ") + c.said;
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WatchReplay(r), 1);
+    const std::string watched = testing::internal::GetCapturedStdout();
+    EXPECT_NE(watched.find("Replay: the recording " + said), std::string::npos) << watched;
+    EXPECT_EQ(watched.find("as recorded"), std::string::npos) << watched;
+
+    for (const char* mode : {"--verify", "--trace", "--gif untrue.gif"}) {
+        SCOPED_TRACE(mode);
+        std::string out;
+        EXPECT_EQ(Tool(std::string("replay untrue.flight ") + mode, out), 1);
+        EXPECT_NE(out.find(std::string(mode) == "--verify" ? "the recording does not verify" : said),
+                  std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, UntrueRecording, ::testing::Values(
+    Untrue{"CutShort", [](CFlightRecording& r) {
+        r.frames /= 2;
+        r.stamps.resize(r.stamps.size() / 2);
+        std::erase_if(r.keyBytes, [&](const CFlightRecording::KeyByte& k) { return k.frame > r.frames; });
+        std::erase_if(r.checks, [&](const CFlightRecording::Check& k) { return k.frame > r.frames; });
+    }, "the recording stops at frame"},
+    Untrue{"ClockReadingsDropped", [](CFlightRecording& r) {
+        std::vector<uint32_t> kept;
+        for (size_t i = 0; i < r.stamps.size(); ++i)
+            if (i < 10 || i % 7 != 0)
+                kept.push_back(r.stamps[i]);
+        r.stamps = kept;
+    }, ""},
+    Untrue{"FinishTimeEdited", [](CFlightRecording& r) { r.finishes.at(0).time += 0.5f; }, "player 1 finished in"}),
+    [](const ::testing::TestParamInfo<Untrue>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game_test

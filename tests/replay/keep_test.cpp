@@ -114,5 +114,67 @@ TEST_F(GameRun, AnUnwritableReplaysDirectoryCostsNoEntry)
     EXPECT_NE(err.find("replays"), std::string::npos) << err;
 }
 
+
+// Rows whose time does not convert count as empty and are left out when the table is
+// written: each recording follows its entry to the row the file gives it.
+struct UnreadableRow {
+    const char* name;
+    const char* table;              // EMPTY.HI before, its entries recorded as "old N"
+    float time;                     // the new entry's, named "New"
+    const char* written;            // EMPTY.HI after
+    std::vector<int> rows;          // each row's recording afterwards, as in Change
+};
+
+class UnreadableRows : public GameRun, public ::testing::WithParamInterface<UnreadableRow> {};
+
+TEST_P(UnreadableRows, KeepEachRecordingWithItsEntry)
+{
+    const UnreadableRow& c = GetParam();
+    std::ofstream("EMPTY.HI") << c.table;
+    fs::create_directory(REPLAYS_DIR);
+    int records = 0;
+    for (const char* p = c.table; *p; ++p)
+        records += *p == '\n';
+    for (int i = 1; i <= records / 2; ++i)
+        std::ofstream(ReplayPath("EMPTY", i)) << "old " << i;
+    ReadLevels("levels");
+    playlevelname = levfnames[1];
+    ASSERT_STREQ(playlevelname, "EMPTY");
+    finished[0] = 1;
+    fintime[0] = c.time;
+    finished[1] = 0;
+    platform.QueueText("New\r");
+    CFlightRecording flight;
+    flight.frames = 1;
+    testing::internal::CaptureStdout();
+    HighScores(&flight);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Slurp("EMPTY.HI"), c.written);
+    for (int row = 0; row < 15; ++row) {
+        const std::string path = ReplayPath("EMPTY", row + 1);
+        SCOPED_TRACE(path);
+        const int want = row < static_cast<int>(c.rows.size()) ? c.rows[row] : NONE;
+        if (want == NONE)
+            EXPECT_FALSE(fs::exists(path));
+        else if (want > 0)
+            EXPECT_EQ(Slurp(path), "old " + std::to_string(want));
+        else
+            EXPECT_NE(Slurp(path).find("kalven-flight"), std::string::npos);
+    }
+    // Nothing of the save is left beside the recordings.
+    for (const auto& e : fs::directory_iterator(REPLAYS_DIR))
+        EXPECT_EQ(e.path().extension(), ".flight") << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, UnreadableRows, ::testing::Values(
+    UnreadableRow{"NoNumber", "bogus\nBee\n5.000000\nCee\n", 0.0f, "0.000000\nNew\n5.000000\nCee\n", {NEW0, 2}},
+    UnreadableRow{"NotANumber", "nan\nBee\n5.000000\nCee\n", 0.0f, "0.000000\nNew\n5.000000\nCee\n", {NEW0, 2}},
+    UnreadableRow{"TooLarge", "1000000\nBee\n5.000000\nCee\n", 0.0f, "0.000000\nNew\n5.000000\nCee\n", {NEW0, 2}},
+    UnreadableRow{"InTheMiddle", "1.000000\nAy\nbogus\nBee\n5.000000\nCee\n", 3.0f,
+                  "1.000000\nAy\n3.000000\nNew\n5.000000\nCee\n", {1, NEW0, 3}},
+    UnreadableRow{"BelowTheNewEntry", "1.000000\nAy\nbogus\nBee\n5.000000\nCee\n", 7.0f,
+                  "1.000000\nAy\n5.000000\nCee\n7.000000\nNew\n", {1, 3, NEW0}}),
+    [](const ::testing::TestParamInfo<UnreadableRow>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace game_test

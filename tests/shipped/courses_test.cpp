@@ -519,17 +519,39 @@ TEST_F(ShippedTool, EveryCoursePassesTheCheck)
     }
 }
 
-TEST_F(ShippedTool, EveryCourseIsFlownToTheFinishByOneAndByTwoGlidersAndBothPilots)
+// Every course flown to the finish by one and by two gliders and both pilots: one test per
+// flight, so that CTest flies them side by side.
+struct ShippedFlight {
+    std::string course;
+    const char* pilot;
+    const char* players;
+};
+
+std::vector<ShippedFlight> ShippedFlights()
 {
+    std::vector<ShippedFlight> flights;
     for (const Course& c : Courses())
         for (const char* pilot : {"careful", "racing"})
-            for (const char* players : {"1", "2"}) {
-                SCOPED_TRACE(c.name + " with " + players + " players, " + pilot + " pilot");
-                std::string out;
-                EXPECT_EQ(Tool("fly " + c.name + " --players " + players + " --pilot " + pilot, out), 0) << out;
-                EXPECT_NE(out.find("course finished"), std::string::npos) << out;
-                EXPECT_EQ(out.find("crash"), std::string::npos) << out;
-            }
+            for (const char* players : {"1", "2"})
+                flights.push_back({c.name, pilot, players});
+    return flights;
 }
+
+class ShippedToolFlight : public ShippedTool, public testing::WithParamInterface<ShippedFlight> {};
+
+TEST_P(ShippedToolFlight, ReachesTheFinishWithoutACrash)
+{
+    const ShippedFlight& f = GetParam();
+    std::string out;
+    EXPECT_EQ(Tool("fly " + f.course + " --players " + f.players + " --pilot " + f.pilot, out), 0) << out;
+    EXPECT_NE(out.find("course finished"), std::string::npos) << out;
+    EXPECT_EQ(out.find("crash"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCourse, ShippedToolFlight, testing::ValuesIn(ShippedFlights()),
+                         [](const testing::TestParamInfo<ShippedFlight>& info) {
+                             const ShippedFlight& f = info.param;
+                             return f.course + "_" + f.pilot + "_" + f.players + "players";
+                         });
 
 }  // namespace

@@ -115,7 +115,12 @@ TEST_F(ToolPack, InstallIntoADirectoryThatListsTheCourseUpdatesItInPlace)
     Write("game/COURSE.OBJ", "EOF\n");
     Write("game/COURSE.HI", "12.5\nAce\n");
     Write("game/FIRST.OBJ", "EOF\n");
-    ASSERT_EQ(Install(), 0) << err;
+    // The listed course's own file differs: only --replace writes over it.
+    EXPECT_EQ(Install(), 1) << err;
+    EXPECT_NE(err.find("game/COURSE.OBJ belongs to the course listed as \"Test course\", seed 12345 and differs "
+                       "from the pack's: --replace writes over it"), std::string::npos) << err;
+    EXPECT_EQ(Read("game/COURSE.OBJ"), "EOF\n");
+    ASSERT_EQ(Install(" --replace"), 0) << err;
     EXPECT_NE(out.find("3 files written, its record updated in game/levels"), std::string::npos) << out;
     EXPECT_EQ(Read("game/levels"), levels) << "the same record, every byte kept";
     EXPECT_EQ(Read("game/COURSE.OBJ"), Read("COURSE.OBJ"));
@@ -210,7 +215,21 @@ TEST_F(ToolPack, RefusalsChangeNothing)
              t.Write("game/levels", "COURSE\nTest course\n999\n");
              t.Write("game/COURSE.TRN", "10 1\n");
          },
-         "game/COURSE.TRN belongs to the course listed as \"Test course\", seed 999", true},
+         "course COURSE is listed in game/levels with seed 999, the pack's has seed 12345: --replace changes it", true},
+        {"the listed course with another seed, its files the same",
+         [](ToolPack& t) {
+             t.Write("game/levels", "COURSE\nTest course\n999\n");
+             for (const char* f : {"COURSE.TRN", "COURSE.COL", "COURSE.OBJ"})
+                 t.Write(std::string("game/") + f, t.Read(f));
+         },
+         "course COURSE is listed in game/levels with seed 999, the pack's has seed 12345: --replace changes it", true},
+        {"the listed course with an edited file, title and seed the same",
+         [](ToolPack& t) {
+             t.Write("game/levels", "COURSE\nTest course\n12345\n");
+             t.Write("game/COURSE.TRN", t.Read("COURSE.TRN"));
+             t.Write("game/COURSE.OBJ", t.Read("COURSE.OBJ") + "% the player's edit\n");
+         },
+         "game/COURSE.OBJ belongs to the course listed as \"Test course\", seed 12345 and differs from the pack's", true},
         {"a full list",
          [](ToolPack& t) {
              std::ostringstream levels;
@@ -243,6 +262,32 @@ TEST_F(ToolPack, RefusalsChangeNothing)
             EXPECT_EQ(Install(" --replace"), 0) << err;
         }
     }
+}
+
+// A write that fails part of the way (files may not grow past 1 KB: the larger course
+// file fails after the smaller ones were written) changes nothing and says why.
+TEST_F(ToolPack, AFailedWriteChangesNothingAndSaysWhy)
+{
+    std::string padded = Read("COURSE.OBJ");
+    padded.insert(0, 40, '%');
+    padded.insert(0, std::string(2000, ' ') + "\n");
+    padded.insert(0, "% a long comment\n%");
+    Write("COURSE.OBJ", padded);
+    Pack();
+    Write("game/levels", "COURSE\nTest course\n999\n");
+    Write("game/COURSE.TRN", "10 1\n");
+    Write("game/COURSE.OBJ", "EOF\n");
+    const auto before = Snapshot(game);
+    const std::string cmd = "cd '" + dir.string() + "' && ulimit -f 1 && '" KALVEN_TOOL
+                            "' install course.zip --dir game --replace >stdout.txt 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    err = Read("stderr.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;
+    EXPECT_NE(err.find("cannot write game/COURSE.OBJ: File too large; nothing was changed"), std::string::npos)
+        << err;
+    EXPECT_EQ(Snapshot(game), before);
+    EXPECT_EQ(Install(" --replace"), 0) << err;  // with room, the same install goes through
+    EXPECT_EQ(Read("game/COURSE.OBJ"), padded);
 }
 
 TEST_F(ToolPack, HostilePacksAreRefusedWithAClearMessageAndChangeNothing)

@@ -27,27 +27,30 @@ game_ended() { ! kill -0 "$game_pid" 2>/dev/null || ps -o stat= -p "$game_pid" |
 fatal_shown() { grep -q '^ERROR: ' "$work/out.log"; }
 flight_or_end() { game_ended || fatal_shown || window_pixel_is 40 20 "$SKY"; }
 
-# start_and_close WHAT STAGE: starts the game in the current directory; STAGE menu waits
-# for the title screen, flight also starts the first course and waits for its picture or
-# a fatal message. Then SIGTERM, as closing the window, must end it within the deadline:
-# with status 0, or after a fatal message with that message's status.
+# start_and_close WHAT STAGE: starts the game in the current directory and waits for the
+# title screen (STAGE menu); flight then starts the first course and waits for its picture
+# (an end or a fatal message fails); message starts it and waits for the fatal message,
+# which stays on the screen until a close (the flight's picture fails). Then SIGTERM, as
+# closing the window, must end it within the deadline: with status 0, or after the message
+# with that message's status, left in `status`.
 start_and_close() {
   "$game" >"$work/out.log" 2>"$work/err.log" &
   game_pid=$!
   wait_for 60 has_window || fail "$1: no window"
   wid=$(window)
   wait_for 30 menu_shown || fail "$1: no title screen"
-  if [ "$2" = flight ]; then
+  if [ "$2" != menu ]; then
     keys Return 2>/dev/null || true  # the window may be gone before the key's release
     wait_for 30 flight_or_end || fail "$1: neither a flight nor an end"
     if game_ended || fatal_shown; then
-      # A fatal message stays on the screen until a key or a close.
+      [ "$2" = message ] || fail "$1: the game ended instead of flying"
       kill -TERM "$game_pid" 2>/dev/null || true
       wait_exit 20
       [ "$status" -ne 0 ] && fatal_shown || fail "$1: ended with status $status, no message"
       cd "$work"
       return
     fi
+    [ "$2" = flight ] || fail "$1: the flight started instead of a message"
   fi
   kill -TERM "$game_pid"
   wait_exit 20

@@ -106,6 +106,9 @@ wait_exit() {
   game_pid=""
   release_keys
 }
+# wm_close: the window's close button, as a window manager tells the game of it (the
+# game's window event, not the SIGTERM of a session's end).
+wm_close() { python3 "$source_dir/tests/e2e/lib/wm_close.py" "$wid"; }
 # release_keys: a key whose release found the game's window gone is still down in the
 # server (which never resets), and would repeat into the next game: let go of it.
 release_keys() { xdotool keyup Escape Return 2>/dev/null || true; }
@@ -192,3 +195,11 @@ ink_map() {
 }
 # ink_of TEXT: the ink map row TEXT gives from column 0, blanks as '.', others as '#'.
 ink_of() { printf '%s' "$1" | sed 's/[^ ]/#/g; s/ /./g'; }
+# text_at ROW COLUMN TEXT: a fresh picture of the window ($work/text.png) shows ink where
+# TEXT has letters on text row ROW from column COLUMN (both from 1), blanks where it has
+# blanks (wait_for it instead of sleeping until the text should be there).
+text_at() {
+  [ -n "${wid:-}" ] || wid=$(window)
+  [ -n "$wid" ] && import -window "$wid" "$work/text.png" 2>/dev/null &&
+    ink_map "$work/text.png" | sed -n "${1}p" | cut -c"$2-$(($2 + ${#3} - 1))" | grep -qx "$(ink_of "$3")"
+}
