@@ -13,6 +13,7 @@
 #include "main/levels.h"
 #include "platform/output.h"
 #include "platform/recording.h"
+#include "timer/timer.h"
 
 namespace {
 
@@ -75,3 +76,44 @@ static void BM_ReplayVerify(benchmark::State& state)
     consoleSilent = false;
 }
 BENCHMARK(BM_ReplayVerify)->Unit(benchmark::kMillisecond);
+
+// A jump of the viewer in the same minute: 10 s on from 20 s (the flight flown on,
+// undrawn), and 10 s back from the end (flown again from the start to 50 s, undrawn).
+static void BM_ReplaySeek(benchmark::State& state)
+{
+    consoleSilent = true;
+    if (chdir(KALVEN_TEST_DATA "/game") != 0) {
+        state.SkipWithError("no test course directory");
+        return;
+    }
+    InitializeGame();
+    const CFlightRecording r = MinuteFlight();
+    const bool back = state.range(0) != 0;
+    const uint32_t first = r.stamps.front();
+    for (auto _ : state) {
+        // Forward: timed from 20 s on (the flight up to there as already watched); back:
+        // the whole flight again up to where the jump lands.
+        state.PauseTiming();
+        CReplayPlatform replay(r, nullptr);
+        replay.seekTo = replay.stopAfter = back ? 50 : 30;
+        bool timing = back;
+        if (back)
+            state.ResumeTiming();
+        replay.onFrame = [&](uint32_t, int) {
+            if (!timing && ElapsedTime(first, replay.lastStamp) >= 20) {
+                timing = true;
+                state.ResumeTiming();
+            }
+            return false;
+        };
+        FlyRecording(r, replay);
+        if (!timing)
+            state.ResumeTiming();
+        if (replay.mismatches) {
+            state.SkipWithError("the recording does not verify");
+            break;
+        }
+    }
+    consoleSilent = false;
+}
+BENCHMARK(BM_ReplaySeek)->Arg(0)->Arg(1)->ArgName("back")->Unit(benchmark::kMillisecond);

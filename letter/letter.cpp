@@ -28,14 +28,18 @@ void InitLetters()
 {
     for (auto& pattern : allpatterns)
         pattern.width = 0;
-    for (const typeface& face : alltypefaces) {
+    const auto take = [](const typeface& face) {
         onepattern& pattern = allpatterns[face.code];
         // All ten columns, whatever the width; rows are flipped so byte 0 is the bottom.
         for (int j = 0; j < GLYPH_SIZE; ++j)
             for (int r = 0; r < GLYPH_SIZE; ++r)
                 pattern.data[j][GLYPH_SIZE - 1 - r] = PictureColor(face.data[r][j]);
         pattern.width = face.width;
-    }
+    };
+    for (const typeface& face : alltypefaces)
+        take(face);
+    for (const typeface& face : extratypefaces)
+        take(face);
 }
 
 void DrawPattern(int page, int x, int y, int count, const uint8_t* data, int scale)

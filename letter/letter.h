@@ -24,6 +24,10 @@ struct onepattern {
 };
 
 extern const std::array<typeface, TYPEFACE_COUNT> alltypefaces;
+// Glyphs the extras' texts need besides ("+", "-", "S", "p", "H", "g"): no original
+// text holds them.
+constexpr int EXTRA_TYPEFACE_COUNT = 6;
+extern const std::array<typeface, EXTRA_TYPEFACE_COUNT> extratypefaces;
 extern std::array<onepattern, 256> allpatterns;
 
 // Called once at program start: turns the glyph pictures into column patterns.

@@ -64,9 +64,40 @@ struct OptionRow {
     bool inSettings;       // may be set in the settings file
     const char* help;
     const char* (*parse)(COptions& o, const char* value);
+    // The value may be left out on the command line (the parse then gets ""): the next
+    // argument is taken only when it is no option.
+    bool optionalArg = false;
+    // An option given more than once adds up; the first time in a command line or file it
+    // starts afresh, so the command line replaces the file's list.
+    void (*fresh)(COptions& o) = nullptr;
 };
 
-const std::array<OptionRow, 14> OPTIONS{{
+// "--ghost", "--ghost N", "--ghost FILE"; in the file also yes and no.
+const char* ParseGhost(COptions& o, const char* v)
+{
+    bool on = true;
+    if (*v != '\0' && ParseBool(v, on) && !on) {
+        o.ghosts.clear();
+        return nullptr;
+    }
+    std::string choice = "best";
+    int entry = 0;
+    if (*v != '\0' && !ParseBool(v, on)) {
+        if (strspn(v, "0123456789") == strlen(v)) {
+            if (!ParseInt(v, 1, 15, entry))
+                return "an entry of the hall of fame from 1 to 15";
+            choice = v;
+        } else {
+            choice = v;  // a recording's file
+        }
+    }
+    if (o.ghosts.size() >= MAX_GHOSTS)
+        return "to be given at most three times (three ghosts at once)";
+    o.ghosts.push_back(choice);
+    return nullptr;
+}
+
+const std::array<OptionRow, 16> OPTIONS{{
     {"fullscreen", nullptr, true, "start on the whole screen",
      [](COptions& o, const char* v) -> const char* {
          return ParseBool(v, o.fullscreen) ? nullptr : "yes or no";
@@ -91,9 +122,17 @@ const std::array<OptionRow, 14> OPTIONS{{
          o.replay = v;
          return nullptr;
      }},
-    {"ghost", nullptr, true, "race against the ghost of the course's best recorded flight",
+    {"ghost", "[N|FILE]", true,
+     "race against the ghost of the course's best recorded flight, of entry N of its hall of fame, or of "
+     "the recording FILE; up to three times, each ghost in a colour of its own",
+     ParseGhost, true, [](COptions& o) { o.ghosts.clear(); }},
+    {"splits", nullptr, true, "at each gate, the time against the ghost or the best recorded flight",
      [](COptions& o, const char* v) -> const char* {
-         return ParseBool(v, o.ghost) ? nullptr : "yes or no";
+         return ParseBool(v, o.splits) ? nullptr : "yes or no";
+     }},
+    {"instruments", nullptr, true, "airspeed and height over the ground in a corner of the flight picture",
+     [](COptions& o, const char* v) -> const char* {
+         return ParseBool(v, o.instruments) ? nullptr : "yes or no";
      }},
     {"platform-check", nullptr, false, "show a check screen of the window, keys and joystick instead",
      [](COptions& o, const char* v) -> const char* {
@@ -237,6 +276,7 @@ int CheckKeyConflicts(const char* path, COptions& options,
 
 int ParseOptions(int argc, char** argv, COptions& options, const char* version)
 {
+    std::array<bool, OPTIONS.size()> given{};
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
@@ -255,7 +295,9 @@ int ParseOptions(int argc, char** argv, COptions& options, const char* version)
             return 2;
         }
         const char* value = "1";
-        if (row->arg) {
+        if (row->optionalArg) {
+            value = eq ? eq + 1 : (i + 1 < argc && argv[i + 1][0] != '-' ? argv[++i] : "");
+        } else if (row->arg) {
             value = eq ? eq + 1 : (i + 1 < argc ? argv[++i] : nullptr);
         } else if (eq) {
             value = nullptr;  // a flag takes no value on the command line
@@ -263,6 +305,10 @@ int ParseOptions(int argc, char** argv, COptions& options, const char* version)
         if (!value && !row->arg) {
             fprintf(stderr, "kalven: --%s takes no value\n", row->name);
             return 2;
+        }
+        if (row->fresh && !given[row - OPTIONS.data()]) {
+            given[row - OPTIONS.data()] = true;
+            row->fresh(options);
         }
         COptions scratch;  // a missing value gets the message of an empty one
         if (const char* problem = value ? row->parse(options, value) : row->parse(scratch, "")) {
@@ -308,6 +354,7 @@ int ReadSettings(const char* path, COptions& options)
         return 0;
     int reports = 0;
     std::array<std::array<int, KEY_ACTIONS>, KEY_LAYOUTS> keyLines{};
+    std::array<bool, OPTIONS.size()> given{};
     char line[512];
     size_t length = 0;
     bool tooLong = false, nul = false;
@@ -348,6 +395,10 @@ int ReadSettings(const char* path, COptions& options)
             ++reports;
             continue;
         }
+        if (row->fresh && !given[row - OPTIONS.data()]) {
+            given[row - OPTIONS.data()] = true;
+            row->fresh(options);
+        }
         COptions trial = options;  // a bad value leaves the option as it was
         if (const char* problem = row->parse(trial, value)) {
             fprintf(stderr, "%s:%d: %s needs %s, not '%s'; ignored\n", path, lineNo, key, problem, value);
@@ -357,4 +408,9 @@ int ReadSettings(const char* path, COptions& options)
         options = trial;
     }
     return reports + CheckKeyConflicts(path, options, keyLines);
+}
+
+bool GhostIsFile(const std::string& choice)
+{
+    return choice != "best" && choice.find_first_not_of("0123456789") != std::string::npos;
 }

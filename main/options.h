@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "handler/key_layout.h"
 
@@ -14,7 +15,11 @@ struct COptions {
     int scale = 0;               // scale N: a 320N x 240N window; 0: 4 (1280 x 960) or what fits
     std::string recordPath;      // record FILE: write the session for replays; empty: none
     std::string replay;          // replay FILE|COURSE:N: watch a flight recording; empty: play
-    bool ghost = false;          // ghost: race against the course's best recorded flight
+    // ghost [N|FILE], up to three times: the ghosts raced, each "best" (the course's best
+    // recorded flight), an entry "N" of its hall of fame or a recording's path; none: none.
+    std::vector<std::string> ghosts;
+    bool splits = false;         // splits: the time at each gate against the ghost or the best
+    bool instruments = false;    // instruments: airspeed and height over the ground in the picture
     bool platformCheck = false;  // platform-check: the window and key check of the tests
     std::string gameDir;         // game-dir DIR: play in DIR; empty: chosen as platform/game_dir.h says
     std::string dataDir;         // data-dir DIR: the shipped data; empty: the installed data, if any
@@ -45,3 +50,8 @@ int ParseOptions(int argc, char** argv, COptions& options, const char* version);
 // keys as SDL names them) choose the layouts' keys; two actions on one key leave every key
 // as shipped, said so. Returns the number of such reports.
 int ReadSettings(const char* path, COptions& options);
+
+// The most ghosts raced at once.
+constexpr size_t MAX_GHOSTS = 3;
+// A ghost choice that names a recording file (not "best", not an entry number).
+bool GhostIsFile(const std::string& choice);

@@ -5,6 +5,7 @@
 
 #include "letter/letter.h"
 #include "object/player.h"
+#include "object/splits.h"
 #include "object/span.h"
 #include "timer/timer.h"
 #include "voxel/detail_render.h"
@@ -73,6 +74,8 @@ void CPlayer::DrawWindow(int page)
 
     if (goal)
         DrawCompass(page);
+    if (splitBoard.shown)
+        splitBoard.Draw(*this, page);
 }
 
 void CPlayer::RunRaceClock()
@@ -81,6 +84,8 @@ void CPlayer::RunRaceClock()
     // A crashed glider's window is not drawn over, and its clock stands still.
     if (goal && !crashed)
         usedTime = ElapsedTime(m_nFirstFrame, m_nLastFrame);
+    if (splitBoard.shown)
+        splitBoard.Note(*this);
 }
 
 void CPlayer::DrawCompass(int page)

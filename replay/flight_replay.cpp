@@ -7,6 +7,8 @@
 #include "handler/jstick.h"
 #include "handler/key_layout.h"
 #include "handler/kbdhandler.h"
+#include "letter/letter.h"
+#include "object/splits.h"
 #include "replay/flight_recorder.h"
 #include "main/game.h"
 #include "main/gameloop.h"
@@ -21,7 +23,9 @@
 
 namespace {
 
-constexpr uint8_t ESC = 0x01, SPACE = 0x39, LEFT = 0x4B, RIGHT = 0x4D;
+constexpr uint8_t ESC = 0x01, SPACE = 0x39, LEFT = 0x4B, RIGHT = 0x4D, HOME = 0x47, PAGE_UP = 0x49,
+                  PAGE_DOWN = 0x51;
+constexpr double JUMP_SECONDS = 10;
 constexpr double MIN_SPEED = 1.0 / 16, MAX_SPEED = 16;
 constexpr int PAUSED_POLL_MS = 10;
 // In the window, how far (in real seconds) the playback may fall behind the recorded
@@ -121,7 +125,8 @@ void CReplayPlatform::Compare(int page)
     const auto& c = m_rec.checks[m_check];
     ++checksCompared;
     const bool stateOk = StateHash() == c.state;
-    const bool pageOk = !c.hasPage || !SamePages() || PageHash(page) == c.page;
+    // A page left undrawn by a jump is not compared; the gliders are, at every checkpoint.
+    const bool pageOk = !c.hasPage || !SamePages() || !m_pageDrawn || PageHash(page) == c.page;
     if ((!stateOk || !pageOk) && mismatches++ == 0) {
         firstMismatch = frames;
         pageMismatch = stateOk;
@@ -143,12 +148,34 @@ void CReplayPlatform::ViewerKeys()
             return;
         }
         if (k == SPACE)
-            m_paused = !m_paused;
+            paused = !paused;
         else if (k == LEFT)
             speed = std::max(MIN_SPEED, speed / 2);
         else if (k == RIGHT)
             speed = std::min(MAX_SPEED, speed * 2);
+        else if (k == PAGE_DOWN)
+            seekTo = std::max(seekTo, RecordedTime()) + JUMP_SECONDS;
+        else if (k == PAGE_UP || k == HOME) {
+            // Back means flying again from the start: the flight shown is always the recording's.
+            restartTo = k == HOME ? 0 : std::max(0.0, std::max(seekTo, RecordedTime()) - JUMP_SECONDS);
+            EndAt(true);
+            return;
+        }
     }
+}
+
+void CReplayPlatform::EndAt(bool restartFlight)
+{
+    restart = restartFlight;
+    m_ending = true;
+}
+
+void CReplayPlatform::DrawClock(int page) const
+{
+    char text[16];
+    SplitText(text, sizeof text, static_cast<float>(RecordedTime()));
+    const int n = pageLayout.detail;
+    DrawString(page, PageWidth() - (StringWidth(text) + 5) * n, 185 * n, text, n);
 }
 
 void CReplayPlatform::Advance()
@@ -160,7 +187,7 @@ void CReplayPlatform::Advance()
         m_realLast = now;
         m_played = RecordedTime();
     }
-    if (!m_paused)
+    if (!paused)
         m_played += ElapsedTime(m_realLast, now) * speed;
     m_realLast = now;
 }
@@ -175,9 +202,9 @@ void CReplayPlatform::Pace()
 {
     for (;;) {
         Advance();
-        if (stopped || (!m_paused && m_played >= RecordedTime()))
+        if (stopped || m_ending || seekTo >= 0 || (!paused && m_played >= RecordedTime()))
             return;
-        m_shown->Sleep(m_paused ? PAUSED_POLL_MS : 1);
+        m_shown->Sleep(paused ? PAUSED_POLL_MS : 1);
     }
 }
 
@@ -210,17 +237,32 @@ void CReplayPlatform::ShowPage(int page)
         ++m_check;
     if (m_check < c.size() && c[m_check].frame == frames)
         Compare(page);
-    if (m_shown) {
+    if (stopAfter >= 0 && RecordedTime() >= stopAfter)
+        EndAt(false);
+    // A jump under way flies on undrawn until it lands, then the pacing starts afresh there.
+    const bool seeking = seekTo >= 0 && RecordedTime() < seekTo;
+    if (seekTo >= 0 && !seeking) {
+        seekTo = -1;
+        m_paceStarted = false;
+        if (m_shown) {
+            printf("Replay: at %.2f s\n", RecordedTime());
+            fflush(stdout);
+        }
+    }
+    if (m_shown && !seeking) {
         // A page the flight did not draw (the window fell behind) is not shown: the one
         // shown last stays, as the flight catches up without waiting.
         if (m_pageDrawn) {
             Pace();
+            DrawClock(page);
             m_shown->ShowPage(page);
         } else {
             Advance();
         }
+    } else if (m_shown && (frames & 1023) == 0) {
+        m_shown->KeepAlive();  // the window stays answered through a long jump
     }
-    if ((stopped || ranOut) && !m_escSent) {
+    if ((stopped || ranOut || m_ending) && !m_escSent) {
         Deliver(ESC);
         Deliver(ESC | 0x80);
         m_escSent = true;
@@ -228,7 +270,7 @@ void CReplayPlatform::ShowPage(int page)
     // In the window every page is drawn while the playback keeps up with the recorded
     // clock; behind it (a flight recorded faster than this machine draws, or played
     // faster), only the pages of the checkpoints, until it has caught up.
-    bool want = (m_shown != nullptr && !Behind()) || IsCheck(frames + 1);
+    bool want = !seeking && ((m_shown != nullptr && !Behind()) || IsCheck(frames + 1));
     if (onFrame && onFrame(frames, page))
         want = true;
     wantsPages = want;

@@ -16,11 +16,22 @@ class CPlayer;
 class CReplayPlatform : public CPlatform {
 public:
     // shown: the platform of the window (its display, clock and the viewer's keys: Esc
-    // stops, Space pauses, cursor left and right halve and double the speed); null for a
-    // headless replay.
+    // stops, Space pauses, cursor left and right halve and double the speed, Page Down
+    // jumps 10 s forward, Page Up 10 s back, Home to the start); null for a headless replay.
     CReplayPlatform(const CFlightRecording& recording, CPlatform* shown);
 
     double speed = 1.0;        // in the window: recorded seconds per real second, 1/16 to 16
+    bool paused = false;       // in the window: the playback stands
+    // Flies undrawn and unpaced until this many seconds of the recorded clock have passed
+    // (a jump of the viewer lands there); below 0: no jump under way.
+    double seekTo = -1;
+    // Ends the flight once this many seconds of the recorded clock have passed; below 0:
+    // at the recording's end.
+    double stopAfter = -1;
+    // The viewer asked to go back (Page Up, Home): the flight ended, to be flown again from
+    // its start up to restartTo seconds.
+    bool restart = false;
+    double restartTo = 0;
     // Headless: the platform whose text screen shows what the flight start prints (the
     // landscape's progress while a ghost is prepared); null for none.
     CPlatform* console = nullptr;
@@ -69,6 +80,8 @@ private:
     bool Behind() const;  // the playback lags the recorded clock
     double RecordedTime() const;  // seconds of the recorded clock so far
     void ViewerKeys();
+    void EndAt(bool restartFlight);  // the flight ends after this flip (Esc is delivered)
+    void DrawClock(int page) const;  // the recorded clock shown, over the page
 
     const CFlightRecording& m_rec;
     CPlatform* m_shown;
@@ -77,8 +90,8 @@ private:
     bool m_escSent = false;
     size_t m_stamp = 0, m_key = 0, m_joystick = 0, m_check = 0;
     // The window's pacing: recorded seconds played so far, against the real clock.
-    bool m_paused = false;
     bool m_paceStarted = false;
+    bool m_ending = false;
     uint32_t m_realLast = 0;
     double m_played = 0;
     bool m_pageDrawn = true;  // the page the flight shows next was drawn

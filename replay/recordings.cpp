@@ -1,27 +1,44 @@
 #include "replay/recordings.h"
 
 #include "main/options.h"
+#include "object/splits.h"
 #include "object/world.h"
 #include "replay/replays.h"
 
 void CRecordings::BeforeFlight()
 {
-    // The ghost's way is flown before the flight starts: its flight start is its own.
+    // The ghosts' ways are flown before the flight starts: their flight starts are their own.
     m_recorder.reset();
-    m_ghost = gameOptions.ghost && PrepareGhost(m_track);
+    splitBoard.shown = false;  // the flights flown here draw none
+    m_ghosts = 0;
+    for (const std::string& choice : gameOptions.ghosts)
+        if (m_ghosts < m_tracks.size() && PrepareGhost(choice, m_tracks[m_ghosts]))
+            ++m_ghosts;
+    // The splits' reference: the first ghost, else the course's best recorded flight.
+    splitBoard.Reset();
+    splitBoard.reference.clear();
+    if (gameOptions.splits) {
+        CGhostTrack best;
+        if (m_ghosts > 0)
+            splitBoard.reference = m_tracks[0].passes;
+        else if (PrepareGhost("best", best))
+            splitBoard.reference = best.passes;
+    }
+    splitBoard.shown = gameOptions.splits;
 }
 
 void CRecordings::FlightStarted()
 {
-    if (m_ghost)
-        AddObject(new CGhost(m_track));  // behind the players: it moves after them
-    // With a ghost in the pictures, only the gliders' state is checked.
+    for (size_t i = 0; i < m_ghosts; ++i)
+        AddObject(new CGhost(m_tracks[i], static_cast<int>(i)));  // behind the players: they move after them
+    // With a ghost or splits in the pictures, only the gliders' state is checked.
     m_recorder.emplace();
-    m_recorder->Start(!m_ghost);
+    m_recorder->Start(m_ghosts == 0 && !gameOptions.splits);
 }
 
 const CFlightRecording* CRecordings::FlightEnded()
 {
+    splitBoard.shown = false;
     return m_recorder && m_recorder->Stop() ? &m_recorder->Recording() : nullptr;
 }
 

@@ -3,9 +3,11 @@
 // and the kept replays follow their entries when a table is written.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "main/flight_hooks.h"
+#include "main/options.h"
 #include "replay/flight_recorder.h"
 #include "replay/ghost.h"
 #include "replay/replays.h"
@@ -23,8 +25,9 @@ public:
 
 private:
     std::optional<CReplayMoves> m_moves;  // the recordings' part of the table being saved
-    CGhostTrack m_track;  // the ghost's way, read by its object while the flight lasts
-    bool m_ghost = false;
+    // The ghosts' ways, read by their objects while the flight lasts.
+    std::array<CGhostTrack, MAX_GHOSTS> m_tracks;
+    size_t m_ghosts = 0;
     std::optional<CFlightRecorder> m_recorder;  // a fresh one for every flight
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "main/console.h"
 #include "replay/flight_replay.h"
@@ -72,19 +73,34 @@ int WatchReplay(const CFlightRecording& recording)
 {
     cursoroff();
     InitializeGame();
-    CReplayPlatform replay(recording, pPlatform);
-    FlyRecording(recording, replay);
+    // A jump back flies the recording again from its start, undrawn up to where it lands;
+    // the viewer's speed and pause go on as they were.
+    std::optional<CReplayPlatform> replay;
+    double speed = 1, seekTo = -1;
+    bool paused = false;
+    for (;;) {
+        replay.emplace(recording, pPlatform);
+        replay->speed = speed;
+        replay->paused = paused;
+        replay->seekTo = seekTo;
+        FlyRecording(recording, *replay);
+        if (!replay->restart || replay->stopped)
+            break;
+        speed = replay->speed;
+        paused = replay->paused;
+        seekTo = replay->restartTo;
+    }
     DestroyGame();
     cursoron();
-    const std::string verdict = ReplayVerdict(recording, replay);
+    const std::string verdict = ReplayVerdict(recording, *replay);
     if (!verdict.empty()) {
         printf("Replay: the recording does not verify: %s\n", verdict.c_str());
         return 1;
     }
-    if (replay.stopped)
-        printf("Replay: stopped at frame %u of %u, %u checkpoints as recorded\n", replay.frames, recording.frames,
-               replay.checksCompared);
+    if (replay->stopped)
+        printf("Replay: stopped at frame %u of %u, %u checkpoints as recorded\n", replay->frames, recording.frames,
+               replay->checksCompared);
     else
-        printf("Replay: %u frames, %u checkpoints, all as recorded\n", replay.frames, replay.checksCompared);
+        printf("Replay: %u frames, %u checkpoints, all as recorded\n", replay->frames, replay->checksCompared);
     return 0;
 }

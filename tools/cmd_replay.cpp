@@ -7,8 +7,10 @@
 
 #include "replay/flight_file.h"
 #include "replay/flight_replay.h"
+#include "replay/ghost.h"
 #include "object/player.h"
 #include "platform/files.h"
+#include "platform/output.h"
 #include "tools/args.h"
 #include "tools/gif.h"
 #include "tools/place.h"
@@ -43,6 +45,27 @@ bool TraceFrame(uint32_t frame, uint32_t stamp)
     return false;
 }
 
+// Each player's gate times, the flight flown again for each glider.
+int PrintSplits(const CFlightRecording& rec)
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        if (rec.controls[slot].kind == CSlotControl::NOBODY)
+            continue;
+        CGhostTrack track;
+        const bool wasSilent = consoleSilent;
+        consoleSilent = true;
+        FlyTrack(rec, track, slot);
+        consoleSilent = wasSilent;
+        printf("player %d:", slot + 1);
+        if (track.passes.empty())
+            printf(" no gate passed");
+        for (const CSplitPass& pass : track.passes)
+            printf(" gate %d %.2f s", static_cast<int>(pass.gate), static_cast<double>(pass.time));
+        putchar('\n');
+    }
+    return 0;
+}
+
 int RunReplay(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
@@ -57,13 +80,14 @@ int RunReplay(const ToolArgs& argsIn)
     const bool haveTo = TakeOption(args, "--to", toArg);
     const bool verify = TakeFlag(args, "--verify");
     const bool trace = TakeFlag(args, "--trace");
+    const bool splits = TakeFlag(args, "--splits");
     int detail = 0, viewDistance = 0;  // 0: as recorded
     if (!ParseDetail(args, detail, viewDistance, problem))
         return UsageError(NAME, problem);
     if (args.size() != 1 || args[0].starts_with("-"))
         return UsageError(NAME, args.empty() ? "no recording named" : "unexpected argument '" + args.back() + "'");
-    if (verify + trace + haveGif != 1)
-        return UsageError(NAME, "give exactly one of --verify, --trace and --gif OUT.gif");
+    if (verify + trace + splits + haveGif != 1)
+        return UsageError(NAME, "give exactly one of --verify, --trace, --splits and --gif OUT.gif");
     long fps = 0, scale = 0;
     if (!ParseLong(fpsArg, fps) || fps < 1 || fps > 100)
         return UsageError(NAME, "--fps '" + fpsArg + "' outside 1 to 100");
@@ -95,6 +119,8 @@ int RunReplay(const ToolArgs& argsIn)
         return 1;
     }
 
+    if (splits)
+        return PrintSplits(rec);
     CReplayPlatform replay(rec, nullptr);
     CGifWriter gif;
     if (trace) {
@@ -146,7 +172,7 @@ int RunReplay(const ToolArgs& argsIn)
 }
 
 const ToolCommand replayCommand(
-    "replay", "replay FILE --verify | --trace | --gif OUT.gif [--fps N] [--scale N] [--from S] [--to S] [--detail N]"
+    "replay", "replay FILE --verify | --trace | --splits | --gif OUT.gif [--fps N] [--scale N] [--from S] [--to S] [--detail N]"
     " [--view-distance D]"
     " [--game-dir DIR] [--data-dir DIR]",
     "On the course files the recording was flown on: flies the flight recording FILE again\n"
@@ -157,6 +183,8 @@ const ToolCommand replayCommand(
     "  --trace   one line per frame: the frame number, the clock reading, then for each\n"
     "            player slot with a glider X Y Z HEADING ROLL GATE CRASHED (GATE the next\n"
     "            gate's number or '-', CRASHED 0 or 1).\n"
+    "  --splits  each player's gate times: the gate's number and the race time it was\n"
+    "            passed at (the last one the finish time).\n"
     "  --gif     the flight as an animated GIF, N frames per second of race time (default\n"
     "            25, 1 to 100), each pixel of the page N x N (default 1) in a 4:3 picture:\n"
     "            320N x 240N, 320DN x 240DN for a flight drawn at detail D. --from S and\n"

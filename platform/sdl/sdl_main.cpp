@@ -37,6 +37,9 @@ int main(int argc, char** argv)
     ParseOptions(argc, argv, gameOptions, KALVEN_VERSION);
     // A file named on the command line counts from where the game was started.
     gameOptions.recordPath = AbsolutePath(gameOptions.recordPath);
+    for (std::string& ghost : gameOptions.ghosts)
+        if (GhostIsFile(ghost))
+            ghost = AbsolutePath(ghost);
     std::string course;
     int entry = 0;
     if (!gameOptions.replay.empty() && NamesNoEntry(gameOptions.replay, problem)) {

@@ -33,6 +33,24 @@ fly() {
   [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
+# fly_short SECONDS-OF-THRUST [OPTION...]: as fly, for a flight too slow to reach the
+# finish before its Esc: no name is asked, the hall of fame waits for any key.
+fly_short() {
+  local thrust=$1
+  shift
+  launch "$@"
+  start_flight
+  thrust "$thrust"
+  sleep 0.75
+  for shot in 1 2 3 4; do
+    sleep 0.25
+    import -window "$wid" "$work/flight$shot.png"
+  done
+  keys Escape
+  quit_with_escape 20
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
 # Pixels other than sky straight ahead at eye level (the horizon's row, 133 rows up from the
 # bottom of 200), where a glider flying the same line ahead is seen: the most of the four
 # pictures of the flight.
@@ -56,4 +74,40 @@ cp "$work/flight2.png" "$shots/ghost.png"
 [ "$without" -eq 0 ] || fail "$without pixels ahead without a ghost"
 [ "$with" -gt 100 ] || fail "no ghost ahead ($with pixels)"
 [ "$(grep -c . FLAT.HI)" -eq 6 ] || fail "the ghost entered the hall of fame: $(cat FLAT.HI)"
+
+# Any ghost: entry 2 (a half second of thrust) and a recording file (the record, copied
+# out of the hall of fame) are both ahead of a flight with a quarter second.
+cp replays/FLAT-01.flight "$work/record.flight"
+fly_short 0.25 --ghost 2
+[ "$(ahead_pixels)" -gt 100 ] || fail "no ghost of entry 2 ahead"
+fly_short 0.25 --ghost "$work/record.flight"
+[ "$(ahead_pixels)" -gt 100 ] || fail "no ghost of the recording file ahead"
+cp "$work/flight2.png" "$shots/ghost_file.png"
+# A ghost of an entry that does not exist: said, and the flight as usual.
+fly_short 0.25 --ghost 15
+grep -q "entry 15 of FLAT's hall of fame has no recording" "$work/err.log" || fail "no word of the missing ghost"
+
+# Split times: after the finish, the window's top left holds the table of the gates
+# (rows 5 to 27 of 200 from the top); without --splits it is sky there.
+split_text_pixels() {
+  convert "$1" -crop 560x110+20+24 -depth 8 txt:- | grep -v '^#' | grep -vc "$SKY" || true
+}
+splits_fly() {
+  launch "$@"
+  start_flight
+  thrust 1
+  sleep 3
+  import -window "$wid" "$work/finished.png"
+  keys Escape
+  wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
+  keys shift+s Return
+  quit_with_escape 10
+}
+splits_fly
+[ "$(split_text_pixels "$work/finished.png")" -eq 0 ] || fail "text at the top left without --splits"
+splits_fly --splits --ghost
+cp "$work/finished.png" "$shots/splits.png"
+[ "$(split_text_pixels "$work/finished.png")" -gt 200 ] || fail "no split times after the finish"
+"$build/kalven-tool" replay replays/FLAT-01.flight --splits | grep -q '^player 1: gate 1 [0-9.]* s gate 2 [0-9.]* s$' ||
+  fail "the tool gives no split times"
 echo "ghost: all checks passed"

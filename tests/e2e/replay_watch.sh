@@ -2,7 +2,9 @@
 # A finished flight is kept beside its hall-of-fame entry and can be watched: after a flight
 # through both gates of a small course, kalven --replay FLAT:1 shows it in the window (Space
 # pauses it, the picture then stands still), every checkpoint as recorded, and ends by
-# itself with status 0; the tool verifies the entry's time from the same recording.
+# itself with status 0; the tool verifies the entry's time from the same recording. Watching
+# a longer flight, Page Down jumps 10 s on and Home back to the start, and what is shown
+# keeps to the recording.
 set -euo pipefail
 
 # shellcheck source=lib/x11.bash
@@ -48,6 +50,23 @@ keys space Right
 wait_exit 20
 [ "$status" -eq 0 ] || fail "exit status $status after the replay"
 grep -q "^Replay: .* checkpoints, all as recorded$" "$work/out.log" || fail "the replay differs from the flight"
+
+# --- Jumps: a slow flight of 21 s; Page Down lands 10 s on, Home back at the start ------------
+launch --replay "$source_dir/tests/data/recordings/flat_slow.flight"
+wait_for 20 window_pixel_is 40 20 "$SKY" || fail "the replay shows no flight"
+sleep 0.5
+keys Next
+wait_for 10 grep -q '^Replay: at ' "$work/out.log" || fail "Page Down did not jump"
+landed=$(sed -n 's/^Replay: at \(.*\) s$/\1/p' "$work/out.log" | head -n 1)
+awk -v t="$landed" 'BEGIN { exit !(t >= 10 && t < 12) }' || fail "Page Down landed at $landed s"
+import -window "$wid" "$build/e2e-replay-jumped.png" 2>/dev/null || true
+keys Home
+wait_for 10 grep -q '^Replay: at 0.00 s$' "$work/out.log" || fail "Home did not go back to the start"
+# Sixteen times as fast to the end: every checkpoint as recorded, the jumps' too.
+keys Right Right Right Right
+wait_exit 20
+[ "$status" -eq 0 ] || fail "exit status $status after the replay with jumps"
+grep -q "^Replay: .* checkpoints, all as recorded$" "$work/out.log" || fail "the replay with jumps differs: $(tail -n 3 "$work/out.log")"
 
 # --- An entry without a recording is refused before any window opens ------------------------
 status=0

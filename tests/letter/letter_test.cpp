@@ -60,6 +60,8 @@ TEST_F(Letter, WidthsOfTheGlyphSet)
         {'r', 7}, {'a', 8}, {'s', 7}, {'c', 7}, {'h', 7}, {'d', 8}, {'F', 8}, {'n', 7},
         {'D', 8}, {'o', 8}, {'t', 5}, {'G', 8}, {200, 10}, {201, 10}, {202, 10}, {203, 10},
         {204, 10}, {205, 10}, {206, 10}, {207, 10}, {' ', 5},
+        // The extras' glyphs, in no original text.
+        {'+', 7}, {'-', 7}, {'S', 8}, {'p', 8}, {'H', 8}, {'g', 8},
     };
     std::vector<int> expected(256, 0);
     for (const Glyph& g : glyphs)
@@ -71,7 +73,9 @@ TEST_F(Letter, WidthsOfTheGlyphSet)
 
 TEST_F(Letter, NothingIsDrawnBeyondAGlyphsWidth)
 {
-    for (const typeface& face : alltypefaces)
+    std::vector<typeface> faces(alltypefaces.begin(), alltypefaces.end());
+    faces.insert(faces.end(), extratypefaces.begin(), extratypefaces.end());
+    for (const typeface& face : faces)
         for (int j = face.width; j < 10; ++j)
             for (int k = 0; k < 10; ++k)
                 EXPECT_EQ(allpatterns[face.code].data[j][k], 0)

@@ -157,4 +157,56 @@ TEST(ShellOptions, FrameRateCapAndDeadZone)
     EXPECT_TRUE(o.virtualJoystick.empty());
 }
 
+TEST(ShellOptions, GhostsSplitsAndInstruments)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> ghosts;
+        bool splits;
+    } cases[] = {
+        {{}, -1, {}, false},
+        {{"--ghost"}, -1, {"best"}, false},
+        {{"--ghost", "2"}, -1, {"2"}, false},
+        {{"--ghost=7", "--splits"}, -1, {"7"}, true},
+        {{"--ghost", "--splits"}, -1, {"best"}, true},  // an option is no ghost's value
+        {{"--ghost", "a.flight", "--ghost", "3", "--ghost"}, -1, {"a.flight", "3", "best"}, false},
+        {{"--ghost", "--ghost", "--ghost", "--ghost"}, 2, {"best", "best", "best"}, false},  // three at most
+        {{"--ghost", "0"}, -1, {}, false},  // as in the file: no ghost
+        {{"--ghost", "16"}, 2, {}, false},
+        {{"--splits=yes"}, 2, {}, false},  // a flag takes no value on the command line
+    };
+    for (const auto& c : cases) {
+        COptions o;
+        EXPECT_EQ(Parse(c.args, o), c.status) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.ghosts, c.ghosts) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.splits, c.splits) << testing::PrintToString(c.args);
+    }
+    COptions o;
+    ASSERT_EQ(Parse({"--instruments"}, o), -1);
+    EXPECT_TRUE(o.instruments);
+}
+
+TEST(ShellOptions, TheCommandLinesGhostsReplaceTheFiles)
+{
+    CScratchDir dir;
+    const std::string cfg = dir.Write("kalven.cfg", "ghost = yes\nghost = 4\nsplits = yes\ninstruments = yes\n");
+    COptions o;
+    ASSERT_EQ(Parse({"--splits"}, o), -1);  // as main does: the command line, the file, the command line
+    EXPECT_EQ(ReadSettings(cfg.c_str(), o), 0);
+    EXPECT_EQ(o.ghosts, (std::vector<std::string>{"best", "4"}));
+    EXPECT_TRUE(o.instruments);
+    ASSERT_EQ(Parse({"--ghost", "2"}, o), -1);
+    EXPECT_EQ(o.ghosts, std::vector<std::string>{"2"});
+    EXPECT_TRUE(o.splits);
+
+    const std::string off = dir.Write("off.cfg", "ghost = 3\nghost = no\n");
+    COptions p;
+    EXPECT_EQ(ReadSettings(off.c_str(), p), 0);
+    EXPECT_TRUE(p.ghosts.empty());
+    EXPECT_FALSE(GhostIsFile("best"));
+    EXPECT_FALSE(GhostIsFile("12"));
+    EXPECT_TRUE(GhostIsFile("12.flight"));
+}
+
 }  // namespace

@@ -128,13 +128,78 @@ TEST_P(ReplayPlayback, FliesAsRecorded)
     }
 }
 
-constexpr int SPACE_KEY = 0x39, LEFT_KEY = 0x4B, RIGHT_KEY = 0x4D;
+constexpr int SPACE_KEY = 0x39, LEFT_KEY = 0x4B, RIGHT_KEY = 0x4D, HOME_KEY = 0x47, PAGE_DOWN_KEY = 0x51;
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ReplayPlayback,
     ::testing::Values(Playback{"Headless", false, 1, {}}, Playback{"Window", true, 1, {}},
                       Playback{"WindowHalfSpeed", true, 0.5, {}}, Playback{"WindowFourfold", true, 4, {}},
                       Playback{"PausedAndFaster", true, 1, {SPACE_KEY, -1, -1, SPACE_KEY, RIGHT_KEY, LEFT_KEY, RIGHT_KEY}}),
     [](const ::testing::TestParamInfo<Playback>& info) { return std::string(info.param.name); });
+
+// Jumps in the window: Page Down lands 10 s on, Home goes back to the start (flying the
+// recording again), and what is shown stays the recorded flight: every checkpoint agrees.
+TEST_F(ReplayRun, TheViewerJumpsAndKeepsToTheRecording)
+{
+    const CFlightRecording r = Load(KALVEN_TEST_DATA "/recordings/flat_slow.flight");  // 21 s
+    platform.clockStep = 0;
+    for (int i = 0; i < 30; ++i)
+        platform.QueuePoll(-1);
+    platform.QueuePoll(PAGE_DOWN_KEY);
+    for (int i = 0; i < 30; ++i)
+        platform.QueuePoll(-1);
+    platform.QueuePoll(HOME_KEY);
+    for (int i = 0; i < 30; ++i)
+        platform.QueuePoll(-1);
+    // Then 20 s on, and Esc once there.
+    platform.QueuePoll(PAGE_DOWN_KEY);
+    platform.QueuePoll(PAGE_DOWN_KEY);
+    for (int i = 0; i < 30; ++i)
+        platform.QueuePoll(-1);
+    platform.QueuePoll(ESC);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WatchReplay(r), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const size_t at = out.find("Replay: at ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const double landed = std::stod(out.substr(at + 11));
+    EXPECT_GE(landed, 10.0) << out;
+    EXPECT_LT(landed, 10.1) << out;
+    EXPECT_NE(out.find("Replay: at 0.00 s\nReplay: at 20."), std::string::npos) << "Home did not go back: " << out;
+    // Stopped after the last jump at 20 s of 21: every checkpoint so far as recorded.
+    unsigned frame = 0, frames = 0, checks = 0;
+    const size_t stop = out.find("Replay: stopped at frame");
+    ASSERT_NE(stop, std::string::npos) << out;
+    ASSERT_EQ(sscanf(out.c_str() + stop, "Replay: stopped at frame %u of %u, %u checkpoints as recorded", &frame,
+                     &frames, &checks), 3)
+        << out;
+    EXPECT_GT(checks, r.checks.size() * 2 / 3) << out;
+}
+
+// A jump flies undrawn and lands where asked; a flight stopped after some seconds ends there.
+TEST_F(ReplayRun, AJumpFliesUndrawnToWhereItLands)
+{
+    const CFlightRecording r = Load(KALVEN_TEST_DATA "/recordings/flat_slow.flight");
+    InitializeGame();
+    CReplayPlatform replay(r, nullptr);
+    replay.seekTo = 10;
+    replay.stopAfter = 12;
+    uint32_t drawnBefore = 0, drawnAfter = 0;
+    replay.onFrame = [&](uint32_t frame, int) {
+        // wantsPages still as the frame before left it: whether this flip's page was drawn.
+        const double t = ElapsedTime(r.stamps.front(), replay.lastStamp);
+        if (frame > 1)
+            (t < 10 ? drawnBefore : drawnAfter) += replay.wantsPages;
+        return false;
+    };
+    FlyRecording(r, replay);
+    EXPECT_EQ(replay.mismatches, 0u);
+    EXPECT_GT(replay.checksCompared, 40u);
+    EXPECT_EQ(drawnBefore, 0u) << "pages drawn during the jump";
+    EXPECT_GT(drawnAfter, 0u);
+    const double end = ElapsedTime(r.stamps.front(), replay.lastStamp);
+    EXPECT_GE(end, 12.0);
+    EXPECT_LT(end, 12.1);
+}
 
 // A window slower than the recorded flight: each page it shows costs more real time than
 // a recorded frame took. The playback keeps to the recorded clock, at any speed, by

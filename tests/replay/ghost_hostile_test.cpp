@@ -31,7 +31,7 @@ protected:
             playlevelname = levfnames[0];
             CGhostTrack track;
             testing::internal::CaptureStderr();
-            const bool ghost = PrepareGhost(track);
+            const bool ghost = PrepareGhost("best", track);
             _exit(track.samples.capacity() > MAX_GHOST_SAMPLES ? 2 : ghost ? 1 : 0);
         }
         int status = 0;

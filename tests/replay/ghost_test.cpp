@@ -50,11 +50,11 @@ protected:
         p.clockStep = TICK;
         p.QueueScanCode(ESC);
         pPlatform = &p;
-        gameOptions.ghost = ghost;
+        gameOptions.ghosts = ghost ? std::vector<std::string>{"best"} : std::vector<std::string>{};
         testing::internal::CaptureStdout();
         EXPECT_EQ(RunGame(), 0);
         testing::internal::GetCapturedStdout();
-        gameOptions.ghost = false;
+        gameOptions.ghosts.clear();
     }
 };
 
