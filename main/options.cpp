@@ -159,7 +159,7 @@ const std::array<OptionRow, 16> OPTIONS{{
      [](COptions& o, const char* v) -> const char* {
          return ParseInt(v, 0, MAX_DEAD_ZONE, o.deadZone) ? nullptr : "a whole number from 0 to 50";
      }},
-    {"server", "URL", true, "the online hall of fame at URL, for kalven-tool online",
+    {"server", "URL", true, "also send new hall-of-fame entries to the online hall of fame at URL, in the background",
      [](COptions& o, const char* v) -> const char* {
          if (strncmp(v, "http://", 7) != 0 && strncmp(v, "https://", 8) != 0)
              return "an address starting with http:// or https://";

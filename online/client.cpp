@@ -61,6 +61,7 @@ COnlineReply OnlineRequest(const std::string& server, const std::string& method,
         return {0, "", "no server address"};
     httplib::Client client(origin);
     client.set_connection_timeout(std::min(timeoutSeconds, 10), 0);
+    client.set_tcp_nodelay(true);
     client.set_read_timeout(timeoutSeconds, 0);
     client.set_write_timeout(timeoutSeconds, 0);
     httplib::Headers headers;

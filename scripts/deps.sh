@@ -34,8 +34,8 @@ if [ "${1:-play}" = "test" ]; then
   packages+=("${web[@]}" chromium)
   command -v npm >/dev/null || packages+=(npm)
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils)
-  # The server's tests read its database with the sqlite3 shell.
-  packages+=(sqlite3)
+  # The server's shell tests read its pages with curl.
+  packages+=(curl)
   # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
   packages+=(clang libclang-rt-14-dev)
 fi

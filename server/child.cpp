@@ -192,7 +192,7 @@ int ChildMain(int argc, char** argv)
 bool RunChild(const std::string& self, const std::vector<std::string>& args, const CChildLimits& limits,
               const std::string& resultPath, CChildResult& result, std::string& problem)
 {
-    std::vector<std::string> words = {self, "--child"};
+    std::vector<std::string> words = {"kalven-server", "--child"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words)

@@ -1,6 +1,7 @@
 // kalven-server: the online hall of fame. Serves the JSON API, the HTML pages and the
 // browser build; lists a time only after flying its recording again in a child.
 #include <httplib.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +104,8 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Many request threads, little memory each: two malloc arenas keep the server small.
+    mallopt(M_ARENA_MAX, 2);
     std::vector<std::string> words;
     std::string db, dataDir = "data", webDir, bind = "127.0.0.1";
     long port = 8080, jobs = std::max(1u, std::thread::hardware_concurrency()), threads = 64;
@@ -160,7 +162,8 @@ int main(int argc, char** argv)
     CServiceConfig config;
     config.dataDir = AbsolutePath(dataDir);
     config.workDir = dir + "/files";
-    config.self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // The running program itself, even when a newer build has replaced its file since.
+    config.self = "/proc/self/exe";
     config.jobs = static_cast<int>(jobs);
     CService service(*store, config);
     try {
@@ -177,6 +180,7 @@ int main(int argc, char** argv)
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_payload_max_length(MAX_PACK_BYTES_ONLINE + (1 << 20));
     server.set_keep_alive_max_count(1000);
+    server.set_tcp_nodelay(true);  // a reply's header and body in separate writes would wait for an ACK
     server.set_read_timeout(10);
     server.set_write_timeout(30);
     http.webDir = webDir.empty() ? "" : AbsolutePath(webDir);

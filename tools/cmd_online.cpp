@@ -169,6 +169,30 @@ int Submit(const std::string& server, const ToolArgs& rest)
     return 0;
 }
 
+int Publish(const std::string& server, const ToolArgs& rest)
+{
+    if (rest.size() != 2)
+        return UsageError(NAME, "publish takes PACK.zip and FILE or COURSE:N");
+    std::string course, token, problem, pack, flight;
+    int entry = 0;
+    const std::string path = NamesEntry(rest[1], course, entry) ? ReplayPath(course, entry) : rest[1];
+    if (!Token(server, token, problem))
+        return Fail(problem);
+    if (!ReadFileBytes(rest[0], 4 << 20, pack, problem) || !ReadFileBytes(path, 2 << 20, flight, problem))
+        return Fail(problem);
+    const COnlineReply r = OnlinePublish(server, pack, flight, token);
+    const json j = Body(r);
+    if (r.status != 201 || !j.is_object()) {
+        printf("refused: %s\n", r.Reason().c_str());
+        return 1;
+    }
+    printf("published %s (\"%s\") as version %s, author's time %s s: %s/courses/%s\n",
+           j["course"].get<std::string>().c_str(), j["title"].get<std::string>().c_str(),
+           j["course_id"].get<std::string>().c_str(), j["time_text"].get<std::string>().c_str(), server.c_str(),
+           j["course_id"].get<std::string>().c_str());
+    return 0;
+}
+
 int Table(const std::string& server, const ToolArgs& rest)
 {
     if (rest.size() != 1)
@@ -215,10 +239,10 @@ int RunOnline(const ToolArgs& argsIn)
         return UsageError(NAME, "give register, submit, table or ghost");
     const std::string what = args[0];
     args.erase(args.begin());
-    if (what != "register" && what != "submit" && what != "table" && what != "ghost")
+    if (what != "register" && what != "submit" && what != "table" && what != "ghost" && what != "publish")
         return UsageError(NAME, "unknown online command '" + what + "'");
     std::string server, problem;
-    if (!EnterGame(args, what == "submit", server, problem)) {
+    if (!EnterGame(args, what == "submit" || what == "publish", server, problem)) {
         const bool usage = problem.starts_with("no server");
         return usage ? UsageError(NAME, problem) : Fail(problem);
     }
@@ -231,12 +255,15 @@ int RunOnline(const ToolArgs& argsIn)
         return Submit(server, args);
     if (what == "table")
         return Table(server, args);
+    if (what == "publish")
+        return Publish(server, args);
     return Ghost(server, args);
 }
 
 const ToolCommand onlineCommand(
     "online",
-    "online register NAME | submit FILE|COURSE:N | table COURSE | ghost COURSE -o FILE [--server URL] [--game-dir DIR]",
+    "online register NAME | submit FILE|COURSE:N | table COURSE | ghost COURSE -o FILE | publish PACK.zip FILE|COURSE:N"
+    " [--server URL] [--game-dir DIR]",
     "The online hall of fame at URL (without --server: \"server = URL\" of the game\n"
     "directory's kalven.cfg), in the game directory the game plays in (or --game-dir DIR):\n"
     "  register NAME    makes a player; the token is kept in the game directory's\n"
@@ -246,6 +273,8 @@ const ToolCommand onlineCommand(
     "                   Exit status 0 only when it was listed; prints the rank, or why not.\n"
     "  table COURSE     one line per entry: rank, name, time.\n"
     "  ghost COURSE -o FILE  the online record's recording, for kalven --ghost FILE.\n"
+    "  publish PACK.zip FILE|COURSE:N  a course pack (kalven-tool pack) with a recording\n"
+    "                   that finishes it: a new course, its time the author's.\n"
     "COURSE is the version of the course as its files here are, else the server's first of\n"
     "that name.",
     RunOnline);

@@ -1,9 +1,11 @@
 // The game program: the options, the game directory, the SDL window, then the main cycle.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "main/game.h"
 #include "main/options.h"
+#include "online/outbox.h"
 #include "platform/null_platform.h"
 #include "replay/recordings.h"
 #include "replay/watch.h"
@@ -75,6 +77,10 @@ int main(int argc, char** argv)
         return 1;
     pPlatform = &platform;
     const CRecordingsInstalled recordings;
+    // With a server set, new entries also go to the online hall of fame, in the background.
+    std::optional<COnlineInstalled> online;
+    if (!gameOptions.server.empty() && gameOptions.replay.empty() && !gameOptions.platformCheck)
+        online.emplace(gameDirectory, gameOptions.server);
     int result = gameOptions.platformCheck   ? RunPlatformCheck()
                        : !gameOptions.replay.empty() ? WatchReplay(recording)
                                                      : RunGame();

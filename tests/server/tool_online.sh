@@ -40,6 +40,23 @@ cmp -s faked.flight "$flight" && fail "the test did not change the recording"
 if out=$("$tool" online submit faked.flight --game-dir "$game"); then fail "a faked flight was listed: $out"; fi
 grep -q "^refused: .*the first at frame 930 (its gliders)" <<<"$out" || fail "faked flight: $out"
 
+# A designer publishes a new course with a flight that finishes it; others find it.
+designer="$work/designer"
+mkdir "$designer"
+cp "$source_dir"/tests/data/game/{OBJECTS,COLORS} "$designer/"
+for ext in TRN COL OBJ; do cp "$source_dir/tests/data/game/FLAT.$ext" "$designer/RIDGE.$ext"; done
+printf 'RIDGE\nRidge Run\n42\n' >"$designer/levels"
+(cd "$designer" && "$tool" pack RIDGE -o "$work/ridge.zip" >/dev/null) || fail "pack"
+"$build/kalven-test-flights" "$designer" "$work/ridge" 1 >/dev/null || fail "no flight of RIDGE"
+out=$("$tool" online publish ridge.zip ridge/flight-000.flight --game-dir "$game") || fail "publish: $out"
+grep -q "^published RIDGE (\"Ridge Run\") as version [0-9a-f]*, author's time [0-9.]* s: $url/courses/" <<<"$out" \
+  || fail "publish said: $out"
+curl -s "$url/courses" | grep -q '>RIDGE</a></td><td>Ridge Run</td><td>Ann</td>' || fail "RIDGE is not on the courses page"
+out=$("$tool" online table RIDGE --game-dir "$game")
+[ "$(awk '{ print $1, $2 }' <<<"$out")" = "1 Ann" ] || fail "RIDGE's table: $out"
+if out=$("$tool" online publish ridge.zip ridge/flight-000.flight --game-dir "$game"); then fail "published twice"; fi
+grep -q "^refused: this course version is here already" <<<"$out" || fail "the second publishing said: $out"
+
 # Without a server anywhere: a usage error.
 rm "$game/kalven.cfg"
 set +e

@@ -1,0 +1,178 @@
+#include "online/outbox.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "online/account.h"
+#include "online/client.h"
+#include "online/sha256.h"
+#include "replay/replays.h"
+
+namespace fs = std::filesystem;
+
+struct COnlineSender::State {
+    std::string gameDir, server;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool woken = true;  // the outbox left from before goes at once
+    bool stop = false;
+};
+
+namespace {
+
+void Log(const std::string& gameDir, const std::string& line)
+{
+    const time_t now = time(nullptr);
+    tm t{};
+    localtime_r(&now, &t);
+    char when[32];
+    strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &t);
+    std::ofstream(gameDir + "/" + ONLINE_LOG, std::ios::app) << when << " " << line << "\n";
+}
+
+std::string Trimmed(std::string url)
+{
+    while (url.ends_with("/"))
+        url.pop_back();
+    return url;
+}
+
+void Run(std::shared_ptr<COnlineSender::State> s)
+{
+    // Retried every minute while something stays, until the game ends.
+    for (;;) {
+        {
+            std::unique_lock guard(s->lock);
+            s->wake.wait_for(guard, std::chrono::minutes(1), [&] { return s->woken || s->stop; });
+            if (s->stop)
+                return;
+            s->woken = false;
+        }
+        COnlineSender::SendAll(*s);
+    }
+}
+
+}  // namespace
+
+bool PutInOutbox(const std::string& gameDir, const std::string& bytes)
+{
+    const fs::path dir = fs::path(gameDir) / OUTBOX_DIR;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path final = dir / (Sha256Hex(bytes).substr(0, 32) + ".flight");
+    const fs::path tmp = final.string() + ".part";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return false;
+    }
+    fs::rename(tmp, final, ec);
+    return !ec;
+}
+
+int COnlineSender::SendAll(State& s)
+{
+    COnlineAccount account;
+    std::error_code ec;
+    const fs::path dir = fs::path(s.gameDir) / OUTBOX_DIR;
+    int left = 0;
+    if (!fs::is_directory(dir, ec))
+        return 0;
+    const bool haveAccount = ReadAccount(s.gameDir + "/" + ACCOUNT_FILE, account);
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (e.path().extension() != ".flight")
+            continue;
+        ++left;
+        // Without an account for this server the flight waits for one.
+        if (!haveAccount || Trimmed(account.server) != Trimmed(s.server))
+            continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        {
+            std::lock_guard guard(s.lock);
+            if (s.stop)
+                return left;
+        }
+        const COnlineReply r = OnlineRequest(Trimmed(s.server), "POST", "/api/v1/submissions", bytes.str(),
+                                             "application/octet-stream", account.token);
+        // No answer, a busy server, too many requests: it stays and goes again later.
+        if (r.status == 0 || r.status >= 500 || r.status == 429)
+            continue;
+        const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
+        if (r.status == 200 && j.is_object())
+            Log(s.gameDir, "listed: rank " + std::to_string(j.value("rank", 0)) + " on " + j.value("course", "") +
+                               ", " + j.value("time_text", "") + " s");
+        else
+            Log(s.gameDir, "refused: " + r.Reason());
+        fs::remove(e.path(), ec);
+        --left;
+    }
+    return left;
+}
+
+COnlineSender::COnlineSender(const std::string& gameDir, const std::string& server)
+    : m_state(std::make_shared<State>())
+{
+    m_state->gameDir = gameDir;
+    m_state->server = server;
+    std::thread(Run, m_state).detach();
+}
+
+COnlineSender::~COnlineSender()
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->stop = true;
+    m_state->wake.notify_all();
+}
+
+void COnlineSender::Wake()
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->woken = true;
+    m_state->wake.notify_all();
+}
+
+void COnlineHooks::TableToWrite(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
+                                const CFlightRecording* flight, const std::string& text)
+{
+    m_inner.TableToWrite(course, from, flight, text);
+    m_course = course;
+    m_newRow = -1;
+    for (int row = 0; flight && row < HALL_OF_FAME_ENTRIES && m_newRow < 0; ++row)
+        if (from[row] < 0 && from[row] != NO_ROW)
+            m_newRow = row;
+}
+
+std::string COnlineHooks::TableWritten(bool written, std::string& file)
+{
+    const std::string error = m_inner.TableWritten(written, file);
+    // The kept recording of the flight's first new entry: one flight, sent once.
+    if (written && m_newRow >= 0) {
+        std::ifstream in(m_gameDir + "/" + ReplayPath(m_course, m_newRow + 1), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        if (in && !bytes.str().empty() && PutInOutbox(m_gameDir, bytes.str()))
+            m_sender.Wake();
+    }
+    m_newRow = -1;
+    return error;
+}
+
+COnlineInstalled::COnlineInstalled(const std::string& gameDir, const std::string& server)
+    : m_sender(gameDir, server), m_old(pFlightHooks), m_hooks(*pFlightHooks, gameDir, m_sender)
+{
+    pFlightHooks = &m_hooks;
+}
+
+COnlineInstalled::~COnlineInstalled()
+{
+    pFlightHooks = m_old;
+}
