@@ -37,10 +37,14 @@ foreach(f ${WEB_PAGE_FILES})
     DEPENDS ${WEB_DIR}/${f} VERBATIM)
   list(APPEND WEB_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${f})
 endforeach()
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/docs/COURSES.md
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/docs ${CMAKE_BINARY_DIR}/docs
-  DEPENDS ${CMAKE_SOURCE_DIR}/docs/COURSES.md VERBATIM)
-add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/docs/COURSES.md)
+file(GLOB WEB_DOCS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/docs/*.md)
+foreach(doc ${WEB_DOCS})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${doc}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${doc} ${CMAKE_BINARY_DIR}/${doc}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${doc} VERBATIM)
+  list(APPEND WEB_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${doc})
+endforeach()
+add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
 add_dependencies(kalven kalven-page)
 
 # Installable and offline: the manifest's icons, top views of a shipped course drawn by the
@@ -61,13 +65,12 @@ foreach(size 192 512)
     DEPENDS ${KALVEN_TOOL} ${WEB_DATA} VERBATIM)
   list(APPEND WEB_ICONS ${icon})
 endforeach()
-file(GLOB WEB_DOCS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/docs/*.md)
 set(WEB_SITE_FILES ${WEB_PAGE_FILES} kalven.js kalven.wasm kalven.data icons/kalven-192.png icons/kalven-512.png ${WEB_DOCS})
 list(JOIN WEB_SITE_FILES "," site_files)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR} -DFILES=${site_files} -DTEMPLATE=${WEB_DIR}/sw.js.in
           -DOUT=${CMAKE_BINARY_DIR}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
-  DEPENDS kalven ${WEB_PAGE_OUTPUTS} ${WEB_ICONS} ${CMAKE_BINARY_DIR}/docs/COURSES.md ${WEB_DIR}/sw.js.in
+  DEPENDS kalven ${WEB_PAGE_OUTPUTS} ${WEB_ICONS} ${WEB_DIR}/sw.js.in
           ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake VERBATIM)
 add_custom_target(kalven-offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
 
