@@ -6,6 +6,7 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/platform/web)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS ${WEB_DIR}/*.cpp)
 file(GLOB WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set(WEB_GLUE ${WEB_DIR}/web_glue.js)
+set(WEB_STORAGE ${WEB_DIR}/web_storage.js)
 
 # Wasm SIMD (in every browser since 2023): the column drawer takes its SSE2 path through
 # emscripten's translation of the intrinsics.
@@ -23,9 +24,9 @@ target_compile_options(kalven PRIVATE ${KALVEN_WARNINGS})
 set(WEB_ASYNCIFY -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${WEB_DIR}/asyncify_remove.txt)
 target_link_options(kalven PRIVATE
   ${WEB_ASYNCIFY} -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
-  -sENVIRONMENT=web -lidbfs.js --pre-js ${WEB_GLUE} --preload-file ${CMAKE_SOURCE_DIR}/data@/data)
+  -sENVIRONMENT=web -lidbfs.js "SHELL:--pre-js ${WEB_GLUE}" "SHELL:--pre-js ${WEB_STORAGE}" --preload-file ${CMAKE_SOURCE_DIR}/data@/data)
 set_target_properties(kalven PROPERTIES SUFFIX ".js"
-  LINK_DEPENDS "${WEB_GLUE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
+  LINK_DEPENDS "${WEB_GLUE};${WEB_STORAGE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
 
 # The page beside the program, and the course guide it links to.
 file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)

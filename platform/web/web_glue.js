@@ -1,6 +1,6 @@
 // The browser's side of the web backend, run inside the game's module before it starts:
 // the clock of the page's visible time, the display refreshes, the canvas, the game
-// directory /game kept in IndexedDB. The page (page.js) sets Module up before this runs
+// directory /game kept in IndexedDB (web_storage.js). The page (page.js) sets Module up before this runs
 // and learns of storage problems through Module.onStorage(message or null).
 var KalvenWeb = {
   uncapped: !!Module['uncapped'],
@@ -36,6 +36,7 @@ var KalvenWeb = {
   // message, since browsers hold chained zero timers back to 4 ms (a cap of its own).
   // A hidden page makes no frames: its clock stands still, there is nothing to show.
   nextFrame: function (uncapped) {
+    KalvenStore.atRest();
     KalvenWeb.frames = (KalvenWeb.frames + 1) >>> 0;
     if (!uncapped || KalvenWeb.hiddenSince !== null)
       return KalvenWeb.nextRefresh();
@@ -48,6 +49,7 @@ var KalvenWeb = {
   // so a waiting game costs the machine next to nothing.
   keyWaiter: null,
   waitForKey: function (ms) {
+    KalvenStore.atRest();
     return new Promise(function (resolve) {
       var timer = setTimeout(function () { KalvenWeb.keyCame(); }, ms);
       KalvenWeb.keyWaiter = function () { clearTimeout(timer); resolve(); };
@@ -103,17 +105,17 @@ var KalvenWeb = {
   },
   // Writes the game directory into IndexedDB; the game waits for it after each file it
   // writes. Failures are told to the page; the files stay in memory and the game plays on.
+  // Only this tab's changes are written (web_storage.js).
   syncFiles: function () {
     KalvenWeb.syncing = KalvenWeb.syncing.then(function () {
-      return new Promise(function (resolve) {
-        FS.syncfs(false, function (err) {
-          KalvenWeb.storage(err ? 'Saving in the browser\'s storage failed (' + (err.message || err) +
-                                  '): the latest changes last only until this page is closed; ' +
-                                  '"Export my files" saves them.' : null);
-          if (!err && Module['onSaved'])
-            Module['onSaved']();  // the page then asks the browser to keep its storage
-          resolve();
-        });
+      if (!KalvenWeb.persistent)
+        return;
+      return KalvenStore.save().then(function (err) {
+        KalvenWeb.storage(err ? 'Saving in the browser\'s storage failed (' + (err.message || err) +
+                                '): the latest changes last only until this page is closed; ' +
+                                '"Export my files" saves them.' : null);
+        if (!err && Module['onSaved'])
+          Module['onSaved']();  // the page then asks the browser to keep its storage
       });
     });
     return KalvenWeb.syncing;
@@ -139,6 +141,8 @@ var KalvenWeb = {
       return KalvenWeb.recordingName.test(name) && FS.isFile(FS.lstat('/game/replays/' + name).mode);
     }).sort().map(function (name) { return ['replays/' + name, FS.readFile('/game/replays/' + name)]; });
   },
+  // Called by a waiting tab's page: the tab that plays is asked to hand over.
+  takeOver: function () { KalvenStore.takeOver(); },
   // The page's import: one file into the game directory, then into the storage.
   writeFile: function (name, bytes) {
     var tmp = '/game/' + name + '.import';
@@ -170,11 +174,14 @@ Module['preRun'].push(function () {
     KalvenWeb.noStorage('this browser offers no IndexedDB');
     return;
   }
-  FS.mount(IDBFS, {}, '/game');
+  FS.mount(KalvenStore.type(), {}, '/game');
   addRunDependency('kalven-storage');
-  FS.syncfs(true, function (err) {
-    if (err)
-      KalvenWeb.noStorage(err.message || String(err));
-    KalvenWeb.dropFiles(Module['dropFiles'] || [], function () { removeRunDependency('kalven-storage'); });
+  // The files are read once this tab is the one that plays (web_storage.js).
+  KalvenStore.acquire(function () {
+    KalvenStore.load(function (err) {
+      if (err)
+        KalvenWeb.noStorage(err.message || String(err));
+      KalvenWeb.dropFiles(Module['dropFiles'] || [], function () { removeRunDependency('kalven-storage'); });
+    });
   });
 });

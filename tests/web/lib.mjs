@@ -81,16 +81,30 @@ export async function startGame(options = {}) {
     });
   }
   const page = await context.newPage();
+  const game = pageGame(page, url, context, async () => {
+    await browser.close();
+    server.close();
+  });
+  await page.goto(url);
+  await game.waitForPicture();
+  return game;
+}
+
+// Another page of the same browser profile (another tab), at the game's address; its
+// helpers are a game's; it may wait for another tab before its game starts.
+export async function openTab(game) {
+  const page = await game.context.newPage();
+  const tab = pageGame(page, game.url, game.context, () => page.close());
+  await page.goto(game.url);
+  return tab;
+}
+
+function pageGame(page, url, context, close) {
   const log = [];
   page.on('console', m => log.push(m.text()));
   page.on('pageerror', e => log.push('page error: ' + e.message));
-  await page.goto(url);
   const game = {
-    page, log, url, context,
-    async close() {
-      await browser.close();
-      server.close();
-    },
+    page, log, url, context, close,
     async reload() {
       await page.reload();
       await game.waitForPicture();
@@ -187,7 +201,6 @@ export async function startGame(options = {}) {
       await waitFor(async () => (await page.evaluate(() => canvas.width)) === 720, 20000, what);
     },
   };
-  await game.waitForPicture();
   return game;
 }
 

@@ -4,6 +4,7 @@ import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpOffline } from './offline.js';
 import { setUpScreen } from './screen.js';
+import { setUpTabs } from './tabs.js';
 import { setUpTouch } from './touch.js';
 import { $, store, stored } from './util.js';
 
@@ -23,6 +24,7 @@ store(DROP, []);
 setUpEnd();
 setUpScreen();
 setUpFiles();
+setUpTabs();
 setUpTouch();
 
 $('uncapped').checked = Module.uncapped;
