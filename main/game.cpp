@@ -19,9 +19,13 @@
 #include "main/menu.h"
 #include "main/options.h"
 #include "main/save_failure.h"
+#include "object/readout.h"
 #include "object/world.h"
 #include "object/worldfile.h"
+#include "platform/files.h"
 #include "platform/output.h"
+#include "platform/platform.h"
+#include "platform/replace_file.h"
 #include "timer/timer.h"
 #include "vga/vga.h"
 #include "voxel/detail_render.h"
@@ -36,6 +40,29 @@ namespace {
 void CourseFile(char* out, size_t size, const char* ext)
 {
     snprintf(out, size, "%s.%s", playlevelname, ext);
+}
+
+// Copies the course file (from the game directory, else the shipped data) to NAME.bak in
+// the game directory before it is saved over; a failure is said and saves nothing less.
+void KeepBackup(const char* fname)
+{
+    FilePtr in = OpenDataFile(fname);
+    if (!in)
+        return;
+    std::string bytes;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, in.get())) > 0)
+        bytes.append(buf, n);
+    const std::string backup = std::string(fname) + ".bak";
+    CReplaceFile out(backup);
+    if (out.Ok())
+        fwrite(bytes.data(), 1, bytes.size(), out.File());
+    if (!out.Ok() || !out.Commit()) {
+        fprintf(stderr, "kalven: cannot keep %s as %s: %s\n", fname, backup.c_str(), out.Error().c_str());
+        return;
+    }
+    pPlatform->FileWritten(backup.c_str());
 }
 
 }  // namespace
@@ -96,6 +123,8 @@ void StopFlight()
         char fname[64];
         CourseFile(fname, sizeof fname, "OBJ");
         std::string error;
+        // The file as it was before this flight stays as NAME.OBJ.bak, so a slip can be undone.
+        KeepBackup(fname);
         if (!SaveWholeFile(fname, &error))
             ReportSaveFailure(fname, error);
     }
@@ -115,6 +144,7 @@ int RunGame()
     pHandler[0] = keyhandler;
     pHandler[1] = nullptr;
     SetKeyLayouts(gameOptions.keys);
+    instrumentsShown = gameOptions.instruments;
     for (;;) {
         exitgame = 0;
         menu();
@@ -133,6 +163,7 @@ int RunGame()
         if (!editing)
             HighScores(flight);
     }
+    instrumentsShown = false;
     DestroyGame();
     cursoron();
     return 0;

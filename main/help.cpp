@@ -36,9 +36,9 @@ constexpr std::array<const char*, 18> HELP = {
     "   Esc ends the flight",
     "",
     " EDITING FLIGHT    N: a new object ahead     P: its next shape",
-    "                   K: pick the nearest       M: move the picked one ahead",
-    "                   L: delete the picked one  H: stop the glider",
-    "                   O: save the course and end",
+    "                   K: pick the nearest (at the start one is picked, unmarked)",
+    "                   M: move the picked one ahead  L: delete it  H: stop",
+    "                   O: save and end (the old file kept as NAME.OBJ.bak)",
     "",
 };
 constexpr std::array<const char*, 2> WINDOW_HELP = {

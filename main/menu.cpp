@@ -1,6 +1,7 @@
 #include "main/menu.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "handler/kbdhandler.h"
@@ -10,6 +11,8 @@
 #include "main/help.h"
 #include "main/highscores.h"
 #include "main/levels.h"
+#include "platform/files.h"
+#include "platform/game_dir.h"
 
 namespace {
 
@@ -169,8 +172,34 @@ bool PlayerMode()
 
 }  // namespace
 
+namespace {
+
+// The last `width` characters of a directory's name, "..." before them when cut.
+std::string Tail(const std::string& dir, size_t width)
+{
+    return dir.size() <= width ? dir : "..." + dir.substr(dir.size() - (width - 3));
+}
+
+// An empty course list says where it was looked for and how to name the courses.
+void NoCourses()
+{
+    const std::string where = Tail(gameDirectory.empty() ? "." : gameDirectory, 33);
+    const std::string lines[] = {
+        "No course list \"levels\" here:", where, dataDirectory.empty() ? "" : "nor in " + Tail(dataDirectory, 26),
+        "Start with --data-dir DIR (the", "courses' directory) or, in the", "source tree, scripts/play.sh",
+    };
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        GOTOXY(5, 15 + static_cast<int>(i));
+        PRINT(lines[i].c_str());
+    }
+}
+
+}  // namespace
+
 int levelnames(int choose)
 {
+    if (levels == 0 && choose >= 0)
+        NoCourses();
     for (int i = 0; i < levels; ++i) {
         GOTOXY(5, 15 + i);
         if (i == choose)

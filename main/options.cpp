@@ -122,9 +122,10 @@ const std::array<OptionRow, 16> OPTIONS{{
          o.replay = v;
          return nullptr;
      }},
-    {"ghost", "[N|FILE]", true,
-     "race against the ghost of the course's best recorded flight, of entry N of its hall of fame, or of "
-     "the recording FILE; up to three times, each ghost in a colour of its own",
+    {"ghost", "[N|FILE|online]", true,
+     "race against the ghost of the course's best recorded flight, of entry N of its hall of fame, of "
+     "the recording FILE, or of the online record (with a server set); up to three times, each ghost in a "
+     "colour of its own",
      ParseGhost, true, [](COptions& o) { o.ghosts.clear(); }},
     {"splits", nullptr, true, "at each gate, the time against the ghost or the best recorded flight",
      [](COptions& o, const char* v) -> const char* {
@@ -412,5 +413,5 @@ int ReadSettings(const char* path, COptions& options)
 
 bool GhostIsFile(const std::string& choice)
 {
-    return choice != "best" && choice.find_first_not_of("0123456789") != std::string::npos;
+    return choice != "best" && choice != ONLINE_GHOST && choice.find_first_not_of("0123456789") != std::string::npos;
 }

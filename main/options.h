@@ -53,5 +53,7 @@ int ReadSettings(const char* path, COptions& options);
 
 // The most ghosts raced at once.
 constexpr size_t MAX_GHOSTS = 3;
-// A ghost choice that names a recording file (not "best", not an entry number).
+// The ghost choice of the course's online record (fetched by the game when a server is set).
+inline constexpr const char* ONLINE_GHOST = "online";
+// A ghost choice that names a recording file (not "best", "online" or an entry number).
 bool GhostIsFile(const std::string& choice);

@@ -5,6 +5,7 @@
 
 #include "letter/letter.h"
 #include "object/player.h"
+#include "object/readout.h"
 #include "object/splits.h"
 #include "object/span.h"
 #include "timer/timer.h"
@@ -76,6 +77,8 @@ void CPlayer::DrawWindow(int page)
         DrawCompass(page);
     if (splitBoard.shown)
         splitBoard.Draw(*this, page);
+    if (instrumentsShown)
+        DrawReadout(*this, page);
 }
 
 void CPlayer::RunRaceClock()

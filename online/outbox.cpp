@@ -12,6 +12,9 @@
 #include "online/account.h"
 #include "online/client.h"
 #include "online/sha256.h"
+#include "main/levels.h"
+#include "online/course_version.h"
+#include "replay/ghost.h"
 #include "replay/replays.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +25,7 @@ struct COnlineSender::State {
     std::condition_variable wake;
     bool woken = true;  // the outbox left from before goes at once
     bool stop = false;
+    std::vector<std::pair<std::string, std::string>> courses;  // whose records to fetch
 };
 
 namespace {
@@ -55,6 +59,7 @@ void Run(std::shared_ptr<COnlineSender::State> s)
             s->woken = false;
         }
         COnlineSender::SendAll(*s);
+        COnlineSender::FetchAll(*s);
     }
 }
 
@@ -118,6 +123,49 @@ int COnlineSender::SendAll(State& s)
     return left;
 }
 
+void COnlineSender::FetchAll(State& s)
+{
+    std::vector<std::pair<std::string, std::string>> courses;
+    {
+        std::lock_guard guard(s.lock);
+        courses = s.courses;
+    }
+    const fs::path dir = fs::path(s.gameDir) / ONLINE_GHOSTS_DIR;
+    std::error_code ec;
+    for (const auto& [course, id] : courses) {
+        {
+            std::lock_guard guard(s.lock);
+            if (s.stop)
+                return;
+        }
+        const fs::path path = dir / (course + ".flight");
+        const COnlineReply r = OnlineRequest(Trimmed(s.server), "GET", "/api/v1/courses/" + id + "/record.flight");
+        if (r.status == 404) {
+            fs::remove(path, ec);  // no record (any more): no online ghost
+            continue;
+        }
+        if (r.status != 200 || !r.body.starts_with("kalven-flight"))
+            continue;  // kept as it was until the server answers
+        fs::create_directories(dir, ec);
+        const fs::path tmp = path.string() + ".part";
+        {
+            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+            out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+            if (!out)
+                continue;
+        }
+        fs::rename(tmp, path, ec);  // whole: the game may read it at any moment
+    }
+}
+
+void COnlineSender::FetchRecords(std::vector<std::pair<std::string, std::string>> courses)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->courses = std::move(courses);
+    m_state->woken = true;
+    m_state->wake.notify_all();
+}
+
 COnlineSender::COnlineSender(const std::string& gameDir, const std::string& server)
     : m_state(std::make_shared<State>())
 {
@@ -138,6 +186,19 @@ void COnlineSender::Wake()
     std::lock_guard guard(m_state->lock);
     m_state->woken = true;
     m_state->wake.notify_all();
+}
+
+void COnlineHooks::GameStarted()
+{
+    m_inner.GameStarted();
+    // The course list is read now: the versions of its courses as the files here hold them.
+    std::vector<std::pair<std::string, std::string>> courses;
+    for (int i = 0; i < levels; ++i) {
+        CCourseVersion v;
+        if (LocalVersion(i, v))
+            courses.emplace_back(v.course, v.id);
+    }
+    m_sender.FetchRecords(std::move(courses));
 }
 
 void COnlineHooks::TableToWrite(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "main/flight_hooks.h"
 
@@ -21,7 +23,8 @@ inline constexpr const char* ONLINE_LOG = "online.log";
 bool PutInOutbox(const std::string& gameDir, const std::string& bytes);
 
 // Sends the outbox of a game directory to the server of its account (online.token), from
-// a thread of its own. Wake() after putting something in; destroyed at the end of the
+// a thread of its own, and fetches the online record of each course into online-ghosts/
+// for --ghost online. Wake() after putting something in; destroyed at the end of the
 // game, it does not wait for a request under way (the flight stays and goes next time).
 class COnlineSender {
 public:
@@ -30,11 +33,14 @@ public:
     COnlineSender(const COnlineSender&) = delete;
     COnlineSender& operator=(const COnlineSender&) = delete;
     void Wake();
+    // The courses whose online records to fetch: name and version id of each.
+    void FetchRecords(std::vector<std::pair<std::string, std::string>> courses);
 
     // Called by the thread, and by tests: one pass over the outbox; the number of flights
     // that are still there.
     struct State;
     static int SendAll(State& s);
+    static void FetchAll(State& s);
 
 private:
     std::shared_ptr<State> m_state;
@@ -51,7 +57,7 @@ public:
     void BeforeFlight() override { m_inner.BeforeFlight(); }
     void FlightStarted() override { m_inner.FlightStarted(); }
     const CFlightRecording* FlightEnded() override { return m_inner.FlightEnded(); }
-    void GameStarted() override { m_inner.GameStarted(); }
+    void GameStarted() override;
     void TableLocked(const std::string& course) override { m_inner.TableLocked(course); }
     void TableToWrite(const std::string& course, const std::array<int, HALL_OF_FAME_ENTRIES>& from,
                       const CFlightRecording* flight, const std::string& text) override;

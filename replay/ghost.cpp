@@ -27,10 +27,17 @@ bool Exists(const std::string& path)
 
 }  // namespace
 
+std::string OnlineGhostPath(const std::string& course)
+{
+    return std::string(ONLINE_GHOSTS_DIR) + "/" + course + ".flight";
+}
+
 std::string GhostRecordingPath(const std::string& choice, const std::string& course)
 {
     if (choice == "best")
         return ReplayPath(course, 1);
+    if (choice == ONLINE_GHOST)
+        return OnlineGhostPath(course);
     if (!GhostIsFile(choice))
         return ReplayPath(course, std::stoi(choice));
     return choice;
@@ -41,7 +48,9 @@ bool LoadGhost(const std::string& choice, const std::string& course, CFlightReco
     problem.clear();
     const std::string path = GhostRecordingPath(choice, course);
     if (!Exists(path)) {
-        if (choice != "best")
+        if (choice == ONLINE_GHOST)
+            problem = course + " has no online record here yet (" + path + "): it is fetched when the game starts";
+        else if (choice != "best")
             problem = GhostIsFile(choice) ? path + ": no such recording"
                                                 : "entry " + choice + " of " + course +
                                                       "'s hall of fame has no recording (" + path + ")";

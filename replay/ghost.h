@@ -38,8 +38,12 @@ private:
     uint32_t m_frame = 0;   // frames added so far
 };
 
+// Where the game keeps the online records it fetched: COURSE.flight, one per course.
+inline constexpr const char* ONLINE_GHOSTS_DIR = "online-ghosts";
+std::string OnlineGhostPath(const std::string& course);
+
 // The recording a ghost choice names on the chosen course: "best" is entry 1 of its hall of
-// fame, "N" entry N, anything else a recording's file.
+// fame, "N" entry N, "online" the online record fetched, anything else a recording's file.
 std::string GhostRecordingPath(const std::string& choice, const std::string& course);
 
 // Reads and checks the recording of a choice for the course: it must be a flight on this

@@ -31,9 +31,9 @@ void CRecordings::FlightStarted()
 {
     for (size_t i = 0; i < m_ghosts; ++i)
         AddObject(new CGhost(m_tracks[i], static_cast<int>(i)));  // behind the players: they move after them
-    // With a ghost or splits in the pictures, only the gliders' state is checked.
+    // With a ghost, splits or the readout in the pictures, only the gliders' state is checked.
     m_recorder.emplace();
-    m_recorder->Start(m_ghosts == 0 && !gameOptions.splits);
+    m_recorder->Start(m_ghosts == 0 && !gameOptions.splits && !gameOptions.instruments);
 }
 
 const CFlightRecording* CRecordings::FlightEnded()

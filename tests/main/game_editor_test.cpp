@@ -61,6 +61,23 @@ TEST_F(Editing, NewObjectAppearsAheadOfTheGliderAndIsSavedFirst)
     EXPECT_NE(before, Slurp("FLAT.OBJ"));
 }
 
+// A save keeps the file as it was before its editing flight, so a slip can be undone (it
+// goes over an older .bak); a flight ended with Esc keeps nothing.
+TEST_F(Editing, ASaveKeepsTheFileBeforeItAsBak)
+{
+    const std::string original = Slurp("FLAT.OBJ");
+    std::ofstream("FLAT.OBJ.bak") << "an older one\n";
+    const std::string saved = Edit({{5, KEY_N}}, 10);
+    EXPECT_NE(saved, original);
+    EXPECT_EQ(Slurp("FLAT.OBJ.bak"), original);
+}
+
+TEST_F(Editing, EscKeepsNoBak)
+{
+    Edit({{5, KEY_N}}, 10, false);
+    EXPECT_FALSE(fs::exists("FLAT.OBJ.bak"));
+}
+
 TEST_F(Editing, NextShapeThenMoveReshapesTheNewObject)
 {
     const auto objs = Objects(Edit({{5, KEY_N}, {8, KEY_P}, {11, KEY_M}}, 14));

@@ -8,6 +8,8 @@
 #include "main/globals.h"
 #include "main/levels.h"
 #include "main/menu.h"
+#include "platform/files.h"
+#include "platform/game_dir.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ protected:
 TEST_F(Menu, TitleScreenLayout)
 {
     SetCourses(0);
+    gameDirectory = "/home/ace/.local/share/kalven";
+    dataDirectory.clear();
     p.Press({ESC});
     menu();
     ASSERT_EQ(p.atKeyWait.size(), 1u);
@@ -129,6 +133,12 @@ TEST_F(Menu, TitleScreenLayout)
     for (int y = 14; y <= 20; ++y)
         put(3, y, "\xB3" + std::string(35, ' ') + "\xB3");
     put(3, 21, "\xC0" + std::string(35, '\xC4') + "\xD9");
+    // With no course, where the list was looked for and how to name the courses.
+    put(4, 14, "No course list \"levels\" here:");
+    put(4, 15, "/home/ace/.local/share/kalven");
+    put(4, 17, "Start with --data-dir DIR (the");
+    put(4, 18, "courses' directory) or, in the");
+    put(4, 19, "source tree, scripts/play.sh");
     put(50, 14, "  Keyboard 1");
     put(50, 19, "    NONE");
 
@@ -321,7 +331,7 @@ TEST_F(Menu, EmptyListStartsNoFlight)
     EXPECT_EQ(editing, 0);
     EXPECT_EQ(chooselevel, 0);
     for (const Screen& s : p.atKeyWait)
-        EXPECT_EQ(Row(s, 14, 4, 38), std::string(35, ' '));
+        EXPECT_EQ(Row(s, 14, 4, 38), "No course list \"levels\" here:" + std::string(6, ' '));
 }
 
 TEST_F(Menu, ClosingTheWindowLeavesTheMenu)

@@ -206,6 +206,7 @@ TEST(ShellOptions, TheCommandLinesGhostsReplaceTheFiles)
     EXPECT_TRUE(p.ghosts.empty());
     EXPECT_FALSE(GhostIsFile("best"));
     EXPECT_FALSE(GhostIsFile("12"));
+    EXPECT_FALSE(GhostIsFile("online"));  // the online record, fetched by the game
     EXPECT_TRUE(GhostIsFile("12.flight"));
 }
 
