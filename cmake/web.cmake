@@ -28,29 +28,9 @@ target_link_options(kalven PRIVATE
 set_target_properties(kalven PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${WEB_GLUE};${WEB_STORAGE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
 
-# The page beside the program, and the course guide it links to.
-file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
-set(WEB_PAGE_FILES index.html page.css manifest.webmanifest ${WEB_MODULES})
-set(WEB_PAGE_OUTPUTS "")
-foreach(f ${WEB_PAGE_FILES})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/${f} ${CMAKE_BINARY_DIR}/${f}
-    DEPENDS ${WEB_DIR}/${f} VERBATIM)
-  list(APPEND WEB_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${f})
-endforeach()
-file(GLOB WEB_DOCS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/docs/*.md)
-foreach(doc ${WEB_DOCS})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${doc}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${doc} ${CMAKE_BINARY_DIR}/${doc}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${doc} VERBATIM)
-  list(APPEND WEB_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${doc})
-endforeach()
-add_custom_target(kalven-page ALL DEPENDS ${WEB_PAGE_OUTPUTS})
-add_dependencies(kalven kalven-page)
-
 # Installable and offline: the manifest's icons, top views of a shipped course drawn by the
-# desktop's kalven-tool (scripts/web.sh builds it and names it), and the service worker,
-# which names every file of the site with its digest.
+# desktop's kalven-tool (scripts/web.sh builds it and names it); the site's service worker
+# (sw.js) names every file of the site with its digest.
 set(KALVEN_TOOL "${CMAKE_SOURCE_DIR}/build/kalven-tool" CACHE FILEPATH "The desktop's kalven-tool, to draw the page's icons")
 if(NOT EXISTS ${KALVEN_TOOL})
   message(FATAL_ERROR "The page's icons are drawn by the desktop's kalven-tool, not found at ${KALVEN_TOOL}: "
@@ -66,14 +46,22 @@ foreach(size 192 512)
     DEPENDS ${KALVEN_TOOL} ${WEB_DATA} VERBATIM)
   list(APPEND WEB_ICONS ${icon})
 endforeach()
-set(WEB_SITE_FILES ${WEB_PAGE_FILES} kalven.js kalven.wasm kalven.data icons/kalven-192.png icons/kalven-512.png ${WEB_DOCS})
-list(JOIN WEB_SITE_FILES "," site_files)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${CMAKE_BINARY_DIR} -DFILES=${site_files} -DTEMPLATE=${WEB_DIR}/sw.js.in
-          -DOUT=${CMAKE_BINARY_DIR}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
-  DEPENDS kalven ${WEB_PAGE_OUTPUTS} ${WEB_ICONS} ${WEB_DIR}/sw.js.in
-          ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake VERBATIM)
-add_custom_target(kalven-offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)
+
+# The site (build-web/site/): the page, the program, the icons and the guides the page
+# links to, its service worker, with gzip copies (cmake/web_site.cmake), made again
+# whenever one of them changes.
+file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
+set(WEB_PAGE_FILES index.html page.css manifest.webmanifest ${WEB_MODULES})
+list(TRANSFORM WEB_PAGE_FILES PREPEND ${WEB_DIR}/ OUTPUT_VARIABLE WEB_PAGE_SOURCES)
+string(REPLACE ";" "|" WEB_PAGE_LIST "${WEB_PAGE_FILES}")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPAGE=${WEB_PAGE_LIST}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+  DEPENDS kalven ${WEB_PAGE_SOURCES} ${WEB_ICONS} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+          ${WEB_DIR}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
+          ${CMAKE_SOURCE_DIR}/docs/COURSES.md ${CMAKE_SOURCE_DIR}/docs/REPLAYS.md
+  VERBATIM)
+add_custom_target(kalven-site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)
 
 # The frame benchmark in wasm (scripts/web.sh bench), linked as the game is: BM_Frame's
 # frame on the flat test course, for node and the browser.

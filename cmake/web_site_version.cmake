@@ -1,6 +1,7 @@
-# Run as cmake -DSITE=DIR -DFILES=a,b,... -DTEMPLATE=sw.js.in -DOUT=DIR/sw.js -P this file:
-# writes the service worker of the site in DIR, naming every file with its SHA-256, and
-# the build after all of them together, so that any change of a file makes a new build.
+# The service worker of the site in SITE: every file of FILES (paths within SITE) named
+# with its SHA-256, and the build after all of them together, so that any change of a
+# file makes a new build; written from TEMPLATE into OUT. Included by web_site.cmake, or
+# run as cmake -DSITE=DIR -DFILES=a,b,... -DTEMPLATE=sw.js.in -DOUT=DIR/sw.js -P this file.
 string(REPLACE "," ";" FILES "${FILES}")
 set(entries "")
 set(all "")

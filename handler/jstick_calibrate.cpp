@@ -12,7 +12,6 @@ namespace {
 // alive and Esc answers at once.
 constexpr int POLL_MS = 20;
 constexpr int ESC_SCAN = 1;
-constexpr int ESC_CHAR = 27;
 
 struct Reading {
     long x = 0, y = 0;
@@ -121,8 +120,10 @@ int Round(Waits& waits, Calibration& c)
     ConsolePrintf("pdy:%ld ndy:%ld\n", c.pdy, c.ndy);
     ConsolePrintf("Accept calibration? (y/n)\n");
 
+    // Any answer but Y repeats the calibration, Esc too (the waits of the next round take
+    // Esc to abandon it); only a closed window ends it here.
     int key = pPlatform->WaitChar();
-    if (pPlatform->quitRequested || key == ESC_CHAR)
+    if (pPlatform->quitRequested)
         return -1;
     if (key >= 'a' && key <= 'z')
         key -= 'a' - 'A';

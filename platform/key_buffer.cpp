@@ -2,7 +2,7 @@
 
 void CKeyBuffer::Press(uint8_t scan, int ch)
 {
-    m_textOpen = false;
+    m_textOpen = m_dropText = false;
     if ((scan == 0 && ch == 0) || m_presses.size() >= CAPACITY)
         return;
     m_presses.push_back({scan, ch});
@@ -11,6 +11,10 @@ void CKeyBuffer::Press(uint8_t scan, int ch)
 
 void CKeyBuffer::Text(const char* utf8)
 {
+    if (m_dropText) {
+        m_dropText = false;
+        return;
+    }
     for (const char* s = utf8; *s; ++s) {
         const int c = static_cast<unsigned char>(*s);
         if (c < 0x20 || c > 0x7E)
@@ -39,5 +43,5 @@ int CKeyBuffer::Pop(bool character)
 void CKeyBuffer::Clear()
 {
     m_presses.clear();
-    m_textOpen = false;
+    m_textOpen = m_dropText = false;
 }

@@ -21,14 +21,21 @@ public:
     // Other characters are dropped.
     void Text(const char* utf8);
     // Called by the event pump on any other key event: the next text belongs to no press.
-    void EndPress() { m_textOpen = false; }
+    void EndPress() { m_textOpen = m_dropText = false; }
+    // Called by the event pump for a press the screen must not see (a repeat of a key
+    // held over from before it began): the text it types is dropped with it.
+    void DropPress()
+    {
+        m_textOpen = false;
+        m_dropText = true;
+    }
     // Called by WaitScanCode and PollScanCode: the oldest press with a scan code, -1 if
     // none; presses with no scan code before it are dropped.
     int PopScanCode() { return Pop(false); }
     // Called by WaitChar: the oldest press that typed a character, -1 if none; presses
     // that typed none before it are dropped.
     int PopChar() { return Pop(true); }
-    // Called when a flight's handler is installed or removed: everything goes.
+    // Called before a fatal error's key wait: everything goes.
     void Clear();
     bool Empty() const { return m_presses.empty(); }
 
@@ -41,4 +48,5 @@ private:
     };
     std::deque<Entry> m_presses;
     bool m_textOpen = false;  // the newest press waits for the text it types
+    bool m_dropText = false;  // the text that comes next belongs to a dropped press
 };

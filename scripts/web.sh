@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build. "web.sh [CMAKE-ARGS...]" installs what is missing and builds the page
-# into build-web/ (-DKALVEN_WEB_TESTS=ON: the unit tests for node too); "web.sh serve
-# [PORT]" builds it and serves it on 127.0.0.1 (default port 8037); "web.sh bench [CPU]"
+# into build-web/ (-DKALVEN_WEB_TESTS=ON: the unit tests for node too); the site to put on
+# a web server is build-web/site/ (each file beside a gzip copy). "web.sh serve [PORT]"
+# builds it and serves the site on 127.0.0.1 (default port 8037); "web.sh bench [CPU]"
 # times the two-player frame in wasm (node, and headless Chromium when the web tests'
 # driver is installed) beside the desktop's BM_Frame, all pinned to one core (default: the
 # last one).
@@ -49,6 +50,5 @@ if [ -n "$bench" ]; then
 fi
 
 if [ -n "$serve" ]; then
-  echo "Kalven is at http://127.0.0.1:$serve/ (Ctrl+C stops the server)"
-  exec python3 -m http.server "$serve" --bind 127.0.0.1 --directory "$root/build-web"
+  exec python3 "$root/scripts/serve_site.py" "$serve" "$root/build-web/site"
 fi

@@ -145,6 +145,10 @@ void AddRoutes(httplib::Server& server, CService& service, const CHttpOptions& o
         if (p)
             Send(res, r->service.Submit(*p, req.body, Now()));
     });
+    server.Get(R"(/api/v1/submissions/([0-9a-f]{32}))", [r](Req req, Res res) {
+        if (r->Admit(req, res, false))
+            Send(res, r->service.SubmissionStatus(req.matches[1]));
+    });
     server.Post("/api/v1/courses", [r](Req req, Res res) {
         const std::string token = Bearer(req);
         if (!r->Admit(req, res, true, token))

@@ -95,7 +95,7 @@ json Body(const COnlineReply& r)
 // this directory's list, else the server's first of that name.
 bool FindCourse(const std::string& server, const std::string& course, json& found, std::string& problem)
 {
-    ReadLevels("levels");
+    ReadCourseLists();
     for (int i = 0; i < levels; ++i) {
         CCourseVersion v;
         if (course != levfnames[i] || !LocalVersion(i, v))

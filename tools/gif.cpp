@@ -60,9 +60,9 @@ void CGifWriter::Part(uint32_t from, uint32_t to)
 int CGifWriter::Write(const uint8_t* bytes, int n)
 {
     m_bytes += n;
-    if (m_bytes > MAX_GIF_BYTES) {
+    if (m_bytes > maxBytes) {
         if (m_error.empty())
-            m_error = "larger than " + std::to_string(MAX_GIF_BYTES >> 20) +
+            m_error = "larger than " + std::to_string(maxBytes >> 20) +
                       " MB: take a part of the flight (--from, --to) or fewer frames (--fps)";
         m_failed = true;
         return 0;

@@ -36,8 +36,9 @@ public:
     int Frames() const { return m_frames; }
     const std::string& Error() const { return m_error; }
 
-    // Called by the writer's output: counts and writes.
+    // Called by the writer's output: counts and writes; past maxBytes it fails.
     int Write(const uint8_t* bytes, int n);
+    long long maxBytes = MAX_GIF_BYTES;  // tests lower it
 
 private:
     bool Put(int page);

@@ -63,8 +63,11 @@ void SdlPlatform::HandleKey(int scancode, bool pressed, bool repeat, bool alt)
         return;
     // A flight's handler gets every repeat, as the typematic sends them; a menu screen not
     // those of a key held since before it began.
-    if (!m_held.Accept(scancode, pressed, repeat) && !m_keyFn)
+    if (!m_held.Accept(scancode, pressed, repeat) && !m_keyFn) {
+        if (pressed)
+            m_keys.DropPress();  // and the text its repeat types
         return;
+    }
     // The window's own keys: their press, repeats and release reach nobody.
     if (m_consumed[scancode]) {
         if (!pressed)
@@ -157,11 +160,11 @@ int SdlPlatform::PollScanCode()
 void SdlPlatform::SetKeyInterrupt(KeyByteFn fn)
 {
     ++m_calls;
-    // Keys still pending are taken in and dropped with the buffer: the flight's handler
-    // never sees the menu's keys, the menus never see the flight's.
-    m_keyFn = nullptr;
+    // Keys still pending belong to what was on until now: to the flight's handler being
+    // removed, or to the menus' buffer, which keeps them while a flight's handler is in
+    // (as the BIOS buffer does): keys typed while the landscape is made reach the menu or
+    // the name entry after the flight. The flight's keys never reach the buffer.
     PumpEvents();
-    m_keys.Clear();
     m_held.BeginScreen();
     m_keyFn = fn;
     m_quitEscSent = false;

@@ -158,8 +158,9 @@ int WebPlatform::PollScanCode()
 
 void WebPlatform::SetKeyInterrupt(KeyByteFn fn)
 {
-    // The flight's handler never sees the menu's keys, the menus never see the flight's.
-    m_keys.Clear();
+    // The flight's handler never sees the menu's keys; the menus' buffer keeps what was
+    // typed before the flight for after it (as the BIOS buffer does), the flight's keys
+    // never reach it.
     m_keyFn = fn;
     TellInputMode(fn ? PadUse::PLAY : PadUse::MENU);
 }

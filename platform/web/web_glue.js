@@ -73,8 +73,11 @@ var KalvenWeb = {
       KalvenWeb.ctx = canvas.getContext('2d');
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4);
     KalvenWeb.ctx.putImageData(new ImageData(pixels, width, height), 0, 0);
-    if (KalvenWeb.presents++ === 0)
+    if (KalvenWeb.presents++ === 0) {
       KalvenWeb.firstPresentMs = performance.now();
+      if (Module['onFirstPicture'])
+        Module['onFirstPicture']();
+    }
   },
 
   persistent: true,      // false once the storage proved unavailable: files live in memory only

@@ -142,16 +142,18 @@ TEST_F(JStickTest, EitherCornerOrderGivesTheSameRanges)
     EXPECT_EQ(stick.m_nNegRangeX, 100.0f);
 }
 
+// Esc too: at the question it is an answer like any other.
 TEST_F(JStickTest, AnyAnswerButYRepeatsFromRelease)
 {
     AddRound(fake.stick, 0, {1000, 1000}, {0, 0}, {5000, 5000});
     AddRound(fake.stick, 9000, {2000, 2000}, {1000, 1000}, {9000, 9000});
-    AddRound(fake.stick, 18000, CENTRE, UP_LEFT, DOWN_RIGHT);
-    fake.chars = {'n', 13, 'y'};
+    AddRound(fake.stick, 18000, {1500, 1500}, {500, 500}, {7000, 7000});
+    AddRound(fake.stick, 27000, CENTRE, UP_LEFT, DOWN_RIGHT);
+    fake.chars = {'n', 13, 27, 'y'};
     const std::string out = Install();
     EXPECT_EQ(Count(out, "Joystick Calibration"), 1) << "the heading is not repeated";
-    EXPECT_EQ(Count(out, "release joystick\n"), 3);
-    EXPECT_EQ(Count(out, "Accept calibration? (y/n)\n"), 3);
+    EXPECT_EQ(Count(out, "release joystick\n"), 4);
+    EXPECT_EQ(Count(out, "Accept calibration? (y/n)\n"), 4);
     EXPECT_EQ(stick.m_bIsInstalled, 1);
     EXPECT_EQ(stick.m_nZeroX, 120);
     EXPECT_EQ(stick.m_nPosRangeX, 130.0f);
@@ -295,7 +297,6 @@ TEST_F(JStickTest, EscOrClosingTheWindowAbandonsAtEveryWait)
         {"Esc waiting for the button release", 4200, -1, 'y'},
         {"Esc in the pause before the second corner", 4800, -1, 'y'},
         {"Esc waiting for the second corner", 6000, -1, 'y'},
-        {"Esc as the answer", -1, -1, 27},
         {"window closed while releasing", -1, 2000, 'y'},
         {"window closed waiting for a corner", -1, 5000, 'y'},
     };

@@ -62,6 +62,21 @@ TEST(KeyBuffer, HoldsFifteenPressesLikeTheBiosBuffer)
     EXPECT_EQ(n, 15);
 }
 
+// A repeat the screen must not see (a key held over from the screen before) takes the
+// text it types with it; the next press types as usual.
+TEST(KeyBuffer, ADroppedPressTypesNothing)
+{
+    CKeyBuffer b;
+    for (int i = 0; i < 5; ++i) {
+        b.DropPress();
+        b.Text("x");
+    }
+    b.EndPress();
+    Type(b, 0x1E, "a");
+    EXPECT_EQ(b.PopChar(), 'a');
+    EXPECT_EQ(b.PopChar(), -1);
+}
+
 TEST(KeyBuffer, ClearDropsEverythingIncludingAnOpenPress)
 {
     CKeyBuffer b;

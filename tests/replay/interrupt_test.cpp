@@ -48,7 +48,8 @@ protected:
         _exit(0);
     }
 
-    // What each row holds afterwards: "old N", NEW, or "" when there is no recording.
+    // What each row holds afterwards: the start of its file ("old N", "kalven-flight"), or ""
+    // when it has no recording.
     static void ExpectRows(const std::vector<std::string>& rows)
     {
         for (int row = 1; row <= 15; ++row) {

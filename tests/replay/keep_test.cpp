@@ -176,5 +176,34 @@ INSTANTIATE_TEST_SUITE_P(Tables, UnreadableRows, ::testing::Values(
                   "1.000000\nAy\n5.000000\nCee\n7.000000\nNew\n", {1, 3, NEW0}}),
     [](const ::testing::TestParamInfo<UnreadableRow>& info) { return std::string(info.param.name); });
 
+// Where not even the journal can be written (here a directory stands under its name),
+// the rows that change lose their recordings rather than keep another entry's; the rows
+// that stay keep theirs, and the table is written.
+TEST_F(GameRun, WithoutAJournalNoRecordingIsLeftUnderAnotherEntry)
+{
+    std::ofstream("FLAT.HI") << "1.000000\nA\n2.000000\nB\n3.000000\nC\n";
+    fs::create_directories(fs::path(REPLAYS_DIR) / "FLAT.moves" / "in the way");
+    for (int i = 1; i <= 3; ++i)
+        std::ofstream(ReplayPath("FLAT", i)) << "old " << i;
+    ReadLevels("levels");
+    playlevelname = levfnames[0];
+    finished[0] = 1;
+    fintime[0] = 1.5f;
+    finished[1] = 0;
+    platform.QueueText("New\r");
+    CFlightRecording flight;
+    flight.frames = 1;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    HighScores(&flight);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Slurp("FLAT.HI"), "1.000000\nA\n1.500000\nNew\n2.000000\nB\n3.000000\nC\n");
+    EXPECT_EQ(Slurp(ReplayPath("FLAT", 1)), "old 1");
+    for (int row = 2; row <= 4; ++row)
+        EXPECT_FALSE(fs::exists(ReplayPath("FLAT", row))) << row;
+    EXPECT_NE(err.find("FLAT.moves"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace game_test

@@ -54,7 +54,7 @@ await run(async keep => {
   if (!said.includes('Kept your own FLAT.OBJ') || !said.includes('Refused (not a course file): notes.txt, FLAT\x01.OBJ'))
     fail('the import says: ' + said);
   const after = await game.files();
-  if (after['FLAT.OBJ'] !== files['FLAT.OBJ'] || Object.keys(after).some(n => !COURSE_FILES.includes(n) && n !== 'EMPTY.HI'))
+  if (after['FLAT.OBJ'] !== files['FLAT.OBJ'] || Object.keys(after).some(n => !COURSE_FILES.includes(n) && !['EMPTY.HI', 'FLAT.OBJ.bak'].includes(n)))
     fail('the refused import changed the game directory: ' + Object.keys(after).join(', '));
   await game.close();
   console.log('web files: all checks passed');

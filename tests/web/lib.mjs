@@ -1,10 +1,10 @@
-// The web build in a real headless Chromium: a static server for build-web/, the page
+// The web build in a real headless Chromium: a static server for build-web/site/, the page
 // driven by playwright-core (installed by scripts/test.sh into build-web/npm), and the
 // canvas read back exactly. Every test file exits 0 when all its checks pass, 1 on the
 // first failure, 77 (skipped) when the web build or the browser is missing.
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import { inflateSync } from 'node:zlib';
@@ -14,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../..');
 export const webDir = process.env.KALVEN_WEB_BUILD || path.join(sourceDir, 'build-web');
+export const siteDir = path.join(webDir, 'site');
 const chromiumPath = process.env.KALVEN_CHROMIUM || '/usr/bin/chromium';
 
 export const SKY = '#1C416D';   // palette entry 255 = 30, 65, 110 as the display keeps it
@@ -35,7 +36,7 @@ try {
 } catch {
   skip('playwright-core is not installed in ' + path.join(webDir, 'npm'));
 }
-if (!existsSync(path.join(webDir, 'kalven.wasm')))
+if (!existsSync(path.join(siteDir, 'kalven.wasm')))
   skip('no web build in ' + webDir + ' (scripts/web.sh makes it)');
 if (!existsSync(chromiumPath))
   skip('no browser at ' + chromiumPath);
@@ -44,27 +45,33 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
                 '.wasm': 'application/wasm', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream', '.md': 'text/plain' };
 
-function serve(dir = webDir) {
+// The site as scripts/web.sh serve sends it: gzip copies where the browser takes them, no
+// directory listings. dir: another site.
+function serve(dir = siteDir) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(dir) || !existsSync(file)) {
+    if (!file.startsWith(dir + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    res.end(readFileSync(file));
+    const gzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && existsSync(file + '.gz');
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                         ...(gzip ? { 'Content-Encoding': 'gzip' } : {}) });
+    res.end(readFileSync(gzip ? file + '.gz' : file));
   });
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // The game in a fresh browser profile (empty storage). options.gamepad: a simulated pad
 // whose axes and button the test sets through setPad. options.query: the page's options.
-// options.init: a function run in the page before its own scripts. options.dir: the site
-// served, by default the web build.
+// options.init: a function run in the page before its own scripts.
+// options.site: the address of a server already serving the site (else the tests' own, of
+// options.dir, by default the web build's site).
+// options.beforeLoad(page): run before the page is opened (network conditions, say).
 export async function startGame(options = {}) {
-  const server = await serve(options.dir);
-  const url = `http://127.0.0.1:${server.address().port}/${options.query || ''}`;
+  const server = options.site ? null : await serve(options.dir);
+  const url = (options.site || `http://127.0.0.1:${server.address().port}/`) + (options.query || '');
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   // options.touch: a phone (touch screen, mobile viewport), by default 390 x 844.
   const context = await browser.newContext({ viewport: options.viewport || (options.touch ? { width: 390, height: 844 }
@@ -83,8 +90,11 @@ export async function startGame(options = {}) {
   const page = await context.newPage();
   const game = pageGame(page, url, context, async () => {
     await browser.close();
-    server.close();
+    if (server)
+      server.close();
   });
+  if (options.beforeLoad)
+    await options.beforeLoad(page);
   await page.goto(url);
   await game.waitForPicture();
   return game;

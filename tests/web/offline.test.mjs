@@ -8,7 +8,8 @@ import { spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { GREY, fail, run, sourceDir, startGame, waitFor, webDir } from './lib.mjs';
+import { gzipSync } from 'node:zlib';
+import { GREY, fail, run, siteDir, sourceDir, startGame, waitFor } from './lib.mjs';
 
 const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const KEPT = /^This browser (keeps your high scores|may clear your high scores)/;
@@ -19,11 +20,16 @@ const siteFiles = dir => [...readFileSync(path.join(dir, 'sw.js'), 'utf8').match
 
 await run(async keep => {
   const site = mkdtempSync(path.join(os.tmpdir(), 'kalven-site-'));
-  const files = siteFiles(webDir);
-  if (files.length < 10)
+  const files = siteFiles(siteDir);
+  if (files.length < 10 || !files.includes('kalven.wasm') || !files.includes('icons/kalven-512.png'))
     fail('the service worker names only ' + files.join(', '));
-  for (const f of [...files, 'sw.js'])
-    cpSync(path.join(webDir, f), path.join(site, f));
+  cpSync(siteDir, site, { recursive: true });
+  // A file of the site changed, its gzip copy with it.
+  const change = (name, edit) => {
+    const text = edit(readFileSync(path.join(site, name), 'utf8'));
+    writeFileSync(path.join(site, name), text);
+    writeFileSync(path.join(site, name + '.gz'), gzipSync(text));
+  };
   try {
     const game = keep(await startGame({ dir: site }));
     const { page, context } = game;
@@ -81,15 +87,15 @@ await run(async keep => {
     const first = (await cached()).names;
 
     // --- A rebuilt site: two files changed, a new service worker naming them ------------
-    writeFileSync(path.join(site, 'index.html'), readFileSync(path.join(site, 'index.html'), 'utf8')
-      .replace('<head>', '<head>\n<meta name="build" content="two">'));
-    writeFileSync(path.join(site, 'page.css'), readFileSync(path.join(site, 'page.css'), 'utf8') + '#build-two { color: red; }\n');
+    change('index.html', text => text.replace('<head>', '<head>\n<meta name="build" content="two">'));
+    change('page.css', text => text + '#build-two { color: red; }\n');
     const made = spawnSync('cmake', [`-DSITE=${site}`, `-DFILES=${files.join(',')}`,
                                      `-DTEMPLATE=${path.join(sourceDir, 'platform/web/sw.js.in')}`,
                                      `-DOUT=${path.join(site, 'sw.js')}`,
                                      '-P', path.join(sourceDir, 'cmake/web_site_version.cmake')], { encoding: 'utf8' });
     if (made.status !== 0)
       fail('the service worker of the rebuilt site was not made: ' + made.stderr);
+    change('sw.js', text => text);
     await page.goto(game.url);
     await game.waitForPicture();
     await game.waitForCell(5, 14, GREY, 'no menu on the rebuilt site');

@@ -2,6 +2,7 @@
 // storage messages) set up before kalven.js loads, and the page's parts.
 import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
+import { loadProgram } from './loading.js';
 import { setUpOffline } from './offline.js';
 import { setUpScreen } from './screen.js';
 import { setUpTabs } from './tabs.js';
@@ -37,8 +38,4 @@ $('uncapped').addEventListener('change', () => {
   location.href = url.toString();
 });
 
-setUpOffline(() => {
-  const program = document.createElement('script');
-  program.src = 'kalven.js';
-  document.body.appendChild(program);
-});
+setUpOffline(loadProgram);
