@@ -192,6 +192,16 @@ function pageGame(page, url, context, close) {
         await page.waitForTimeout(ms);
       }
     },
+    // How many times cursor down leads from the first course of the menu to course name:
+    // the game directory's course list, or the shipped one followed by the player's added
+    // courses (levels.installed).
+    courseSteps: name => page.evaluate(name => {
+      const read = path => { try { return FS.readFile(path, { encoding: 'utf8' }); } catch { return null; } };
+      const names = text => (text || '').split('\n').filter((_, i) => i % 3 === 0 && _ !== '');
+      const own = read('/game/levels');
+      const list = own !== null ? names(own) : [...names(read('/data/levels')), ...names(read('/game/levels.installed'))];
+      return list.indexOf(name);
+    }, name),
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),

@@ -63,7 +63,7 @@ await run(async keep => {
     await game.waitForCell(5, 14, GREY, 'no menu offline');
     const firstMenu = await page.evaluate(() => Module.kalven.firstPresentMs);
     console.log(`first picture offline, the service worker warm: ${firstMenu.toFixed(0)} ms after the navigation`);
-    await game.keys('Enter');
+    await game.keys(...Array(await game.courseSteps('FLAT')).fill('ArrowDown'), 'Enter');
     await game.waitForSky('the flight did not start offline');
     await page.keyboard.down('/');
     await page.waitForTimeout(1000);
@@ -73,7 +73,8 @@ await run(async keep => {
     await game.waitForCell(24, 22, GREY, 'no name prompt offline: the gates were not passed');
     await page.keyboard.type('Off');
     await game.keys('Enter');
-    await game.waitForCell(5, 14, GREY, 'the menu did not come back after the name');
+    await waitFor(async () => ((await game.files())['FLAT.HI'] || '').split('\n')[1] === 'Off', 10000,
+                  'the name was not saved in FLAT.HI');
     await game.reload();
     if (((await game.files())['FLAT.HI'] || '').split('\n')[1] !== 'Off')
       fail('offline the name was not kept');
