@@ -197,13 +197,13 @@ bool CService::Child(const std::vector<std::string>& args, const std::string& re
     return ok;
 }
 
-bool CService::CourseDirectory(const CCourseRow& course, std::string& dir)
+bool CService::CourseDirectory(const CCourseRow& course, std::string& dir, const std::string* given)
 {
     dir = config.workDir + "/courses/" + course.id;
     struct stat st;
     if (stat((dir + "/levels").c_str(), &st) == 0)
         return true;
-    const std::optional<std::string> archive = store.GetBlob(course.filesHash);
+    const std::optional<std::string> archive = given ? std::optional<std::string>(*given) : store.GetBlob(course.filesHash);
     CoursePack pack;
     std::string problem;
     if (!archive || !ReadPack(*archive, pack, problem))
@@ -386,16 +386,16 @@ CReply CService::Publish(const CPlayerRow& player, const std::string& archive, c
     c.packHash = Sha256Hex(archive);
     c.filesHash = c.packHash;
     c.published = now;
-    // The pack is kept first (a blob nothing names yet), so the directory can be made from it.
-    store.PutBlob(c.packHash, "pack", archive);
+    // The directory is made from the pack in hand: nothing is stored until the flight proved it.
     std::string dir;
-    if (!CourseDirectory(c, dir))
+    if (!CourseDirectory(c, dir, &archive))
         return Refused(503, "the course's files cannot be made ready now");
     CChildResult result;
     CReply checked = Verify(recording, dir, result);
     if (checked.status != 200)
         return checked;
     c.authorTime = std::stof(result["time"]);
+    store.PutBlob(c.packHash, "pack", archive);
     if (!store.AddCourse(c))
         return Refused(409, "this course version is here already: " + c.name);
     CEntryRow e;

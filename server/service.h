@@ -56,8 +56,9 @@ public:
     std::optional<std::string> Gif(const std::string& recordingHash);
     std::optional<std::string> Preview(const std::string& courseId);
 
-    // The course version's directory, made from its stored files when missing.
-    bool CourseDirectory(const CCourseRow& course, std::string& dir);
+    // The course version's directory, made from its stored files (or the pack `given`)
+    // when missing.
+    bool CourseDirectory(const CCourseRow& course, std::string& dir, const std::string* given = nullptr);
 
     CStore& store;
     const CServiceConfig config;

@@ -2,6 +2,7 @@
 // storage messages) set up before kalven.js loads, and the page's parts.
 import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
+import { setUpOnline } from './online.js';
 import { loadProgram } from './loading.js';
 import { setUpOffline } from './offline.js';
 import { setUpScreen } from './screen.js';
@@ -27,6 +28,7 @@ setUpScreen();
 setUpFiles();
 setUpTabs();
 setUpTouch();
+setUpOnline();
 
 $('uncapped').checked = Module.uncapped;
 $('uncapped').addEventListener('change', () => {
