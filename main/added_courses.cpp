@@ -62,6 +62,22 @@ bool ReadCourseRecords(const char* path, std::vector<CCourseRecord>& records)
     return true;
 }
 
+bool IsCopyOfShipped(const std::vector<CCourseRecord>& copy, const std::vector<CCourseRecord>& shipped)
+{
+    // Installs appended to the shipped list: it opens with the shipped first course, and
+    // every shipped course in it comes before every other one.
+    if (copy.empty() || shipped.empty() || copy[0].name != shipped[0].name)
+        return false;
+    bool others = false;
+    for (const CCourseRecord& r : copy) {
+        const bool isShipped = Find(shipped, r.name) != nullptr;
+        if (isShipped && others)
+            return false;
+        others = others || !isShipped;
+    }
+    return true;
+}
+
 std::vector<CCourseRecord> PlayersRecords(const std::vector<CCourseRecord>& copy,
                                           const std::vector<CCourseRecord>& shipped,
                                           const std::function<bool(const std::string& name)>& hasOwnFiles)
@@ -88,6 +104,8 @@ std::string MendCourseList()
     if (!ReadCourseRecords(COURSE_LIST, copy) ||
         !ReadCourseRecords((dataDirectory + "/" + COURSE_LIST).c_str(), shipped))
         return "";
+    if (!IsCopyOfShipped(copy, shipped))
+        return "";  // a list of the player's own making (imported courses) stays as it is
     ReadCourseRecords(ADDED_COURSE_LIST, added);
     const auto hasOwnFiles = [](const std::string& name) {
         for (const char* ext : {".TRN", ".OBJ", ".COL"})

@@ -117,6 +117,28 @@ TEST_F(CourseLists, AnOldFullCopyIsMendedOnceKeepingTheAddedCourses)
     EXPECT_EQ(MendCourseList(), "") << "mended once";
 }
 
+TEST_F(CourseLists, AListOfThePlayersOwnMakingIsNoCopy)
+{
+    const std::vector<CCourseRecord> shipped = {{"MEADOW", "M", "1"}, {"CANYON", "C", "2"}, {"NEW", "N", "3"}};
+    const struct {
+        const char* what;
+        std::vector<CCourseRecord> list;
+        bool copy;
+    } cases[] = {
+        {"a copy with courses added", {{"MEADOW", "M", "1"}, {"CANYON", "C", "2"}, {"KIT", "K", "4"}}, true},
+        {"an older release's copy", {{"MEADOW", "M", "0"}, {"KIT", "K", "4"}}, true},
+        {"imported courses", {{"FLAT", "F", "42"}, {"MEADOW", "M", "1"}}, false},
+        {"a shipped course after an added one", {{"MEADOW", "M", "1"}, {"KIT", "K", "4"}, {"NEW", "N", "3"}}, false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCopyOfShipped(c.list, shipped), c.copy) << c.what;
+    Write("data/levels", "MEADOW\nMeadows\n77\n");
+    Write("game/levels", "FLAT\nFlat\n42\nMEADOW\nMeadows\n77\n");
+    EXPECT_EQ(MendCourseList(), "");
+    EXPECT_TRUE(fs::exists(scratch.path + "/game/levels"));
+}
+
 TEST_F(CourseLists, NothingIsMendedWithoutShippedDataOrInTheDataItself)
 {
     Write("data/levels", "MEADOW\nMeadows\n77\n");
