@@ -8,6 +8,7 @@
 #include "handler/kbdhandler.h"
 #include "handler/keyboard.h"
 #include "letter/letter.h"
+#include "main/added_courses.h"
 #include "main/colors.h"
 #include "main/console.h"
 #include "main/flight_hooks.h"
@@ -76,7 +77,7 @@ void InitializeGame()
         keyhandler = new CKbdHandler("  Keyboard 1", 0, keyhandler2);
     }
     ReadWholeFileOrExit("OBJECTS");
-    ReadLevels("levels");
+    ReadCourseLists();
     readcolors("COLORS");
     InitLetters();
     InitializeTimer();
@@ -138,6 +139,12 @@ void DestroyGame()
 
 int RunGame()
 {
+    // A full copy of the shipped course list that an earlier install left: mended once.
+    const std::string mended = MendCourseList();
+    if (!mended.empty()) {
+        printf("kalven: %s\n", mended.c_str());
+        fflush(stdout);
+    }
     cursoroff();
     InitializeGame();
     pFlightHooks->GameStarted();

@@ -93,10 +93,13 @@ bool IsPlainFileName(const char* s)
     return true;
 }
 
-void ReadLevels(const char* fname)
+namespace {
+
+// Every record of a list file, in order, up to MAXLEVELS, each given to take (file name,
+// title, seed text); refused names are said and skipped.
+template <typename Take>
+void ReadRecords(FilePtr fp, const char* fname, Take take)
 {
-    levels = 0;
-    FilePtr fp = OpenDataFile(fname);
     if (!fp)
         return;
     LineReader in{fp.get()};
@@ -118,9 +121,44 @@ void ReadLevels(const char* fname)
                           Printable(name).c_str());
             continue;
         }
-        std::memcpy(levfnames[levels], name, sizeof name);
-        CentreTitle(levnames[levels], title);
-        levrandom[levels] = SeedFromText(seed);
-        ++levels;
+        take(name, title, seed);
     }
+}
+
+void SetLevel(int i, const char* name, const char* title, const char* seed)
+{
+    std::snprintf(levfnames[i], sizeof levfnames[i], "%s", name);
+    CentreTitle(levnames[i], title);
+    levrandom[i] = SeedFromText(seed);
+}
+
+}  // namespace
+
+void ReadLevels(const char* fname)
+{
+    levels = 0;
+    ReadRecords(OpenDataFile(fname), fname, [](const char* name, const char* title, const char* seed) {
+        SetLevel(levels++, name, title, seed);
+    });
+}
+
+void ReadAddedLevels(const char* fname)
+{
+    // Only the game directory's: the shipped data holds no player's courses.
+    ReadRecords(OpenRegularFile(fname), fname, [](const char* name, const char* title, const char* seed) {
+        int i = 0;
+        while (i < levels && std::strcmp(levfnames[i], name) != 0)
+            ++i;
+        if (i == levels && levels == MAXLEVELS)
+            return;  // the game lists no more
+        SetLevel(i, name, title, seed);
+        if (i == levels)
+            ++levels;
+    });
+}
+
+void ReadCourseLists()
+{
+    ReadLevels(COURSE_LIST);
+    ReadAddedLevels(ADDED_COURSE_LIST);
 }

@@ -26,3 +26,18 @@ bool IsPlainFileName(const char* s);
 // it opens, of its first MAXLEVELS records. A record whose file name would reach outside
 // the game directory is skipped with a line on standard output.
 void ReadLevels(const char* fname);
+
+// The shipped course list, and the list of the courses a player added (kalven-tool install
+// writes it into a game directory over the shipped data), read after it.
+inline constexpr const char* COURSE_LIST = "levels";
+inline constexpr const char* ADDED_COURSE_LIST = "levels.installed";
+
+// Called by ReadCourseLists after "levels": the records of fname, only as the game
+// directory holds it: one whose file name is listed takes that record's place (the
+// player's course of that name), others follow the list, up to MAXLEVELS.
+void ReadAddedLevels(const char* fname);
+
+// Called by InitializeGame and the tool: the course list the game plays, "levels" (the game
+// directory's, else the shipped one) and then "levels.installed". Without an added list
+// this is exactly ReadLevels("levels").
+void ReadCourseLists();

@@ -108,11 +108,18 @@ int COnlineSender::SendAll(State& s)
         }
         const COnlineReply r = OnlineRequest(Trimmed(s.server), "POST", "/api/v1/submissions", bytes.str(),
                                              "application/octet-stream", account.token);
-        // No answer, a busy server, too many requests: it stays and goes again later.
-        if (r.status == 0 || r.status >= 500 || r.status == 429)
+        // No answer, a busy server, too many requests, a token the server no longer knows
+        // (the player registers again): it stays and goes again later.
+        if (r.status == 0 || r.status >= 500 || r.status == 429 || r.status == 401) {
+            if (r.status == 401)
+                Log(s.gameDir, "not sent: " + r.Reason());
             continue;
+        }
         const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
-        if (r.status == 200 && j.is_object())
+        // A service with verification workers takes it into its queue: it is the server's now.
+        if (r.status == 202 && j.is_object())
+            Log(s.gameDir, "queued: verifying on " + j.value("course", "") + " at the server");
+        else if (r.status == 200 && j.is_object())
             Log(s.gameDir, "listed: rank " + std::to_string(j.value("rank", 0)) + " on " + j.value("course", "") +
                                ", " + j.value("time_text", "") + " s");
         else

@@ -310,7 +310,8 @@ void CReplayMoves::Prepare(const std::string& tableText)
     bool any = false;
     for (int row = 1; row <= ENTRIES; ++row) {
         const int from = m_from[row - 1];
-        m.changed[row] = from != row - 1;
+        // A row past the table's end changes only where a recording stands under its number.
+        m.changed[row] = from != row - 1 && (from != NO_ROW || Exists(ReplayPath(m_course, row)));
         m.source[row] = from >= 0 ? from + 1 : from == NO_ROW ? NOTHING : NEW_ENTRY;
         any = any || m.changed[row];
     }

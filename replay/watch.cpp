@@ -61,7 +61,7 @@ bool PrepareReplay(const std::string& what, CFlightRecording& recording, std::st
     }
     if (!recording.Read(path, problem))
         return false;
-    ReadLevels("levels");
+    ReadCourseLists();
     if (!CheckRecordedCourse(recording, problem)) {
         problem = path + ": " + problem;
         return false;

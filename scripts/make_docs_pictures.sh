@@ -2,7 +2,7 @@
 # Makes the pictures of docs/ with the course designer's tool, from the shipped data:
 #   docs/alps_terrain.png    the terrain tool's top view of the alpine course
 #   docs/canyon_preview.png  the preview of the canyon course, gates and start drawn in
-#   docs/canyon_shot.png     the cockpit view before the canyon's first gate
+#   docs/canyon_shot.png     the cockpit view before the canyon's second gate
 #   docs/flight_shot.png     a flight over the islands, gates ahead (the README's picture)
 #   docs/flat_flight.gif     the recorded flight of the replay tests, through the small
 #                            test course (the README's animated picture)
@@ -40,7 +40,7 @@ EOF
   --colors COLORS,ALPS.COL >/dev/null
 "$tool" preview CANYON -o "$docs/canyon_preview.png"
 
-read -r at heading <<<"$(view_of_gate CANYON 1 40 3)"
+read -r at heading <<<"$(view_of_gate CANYON 2 40 3)"
 "$tool" shot CANYON --at "$at" --heading "$heading" -o "$docs/canyon_shot.png"
 
 # Just behind the start of the islands, the bay and the first gates ahead.

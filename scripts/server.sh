@@ -18,6 +18,6 @@ if [ "${1:-}" = "--port" ] && [ -n "${2:-}" ]; then
   shift 2
 fi
 web=()
-[ -f "$root/build-web/index.html" ] && web=(--web "$root/build-web")
+[ -f "$root/build-web/site/index.html" ] && web=(--web "$root/build-web/site")
 exec "$root/build-server/kalven-server" --port "$port" --db "sqlite:$data_home/kalven-server" \
   --data-dir "$root/data" "${web[@]}" "$@"

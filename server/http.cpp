@@ -9,6 +9,7 @@
 #include "server/pages.h"
 #include "server/rate_limit.h"
 #include "server/service.h"
+#include "server/web_files.h"
 
 using nlohmann::json;
 
@@ -145,6 +146,10 @@ void AddRoutes(httplib::Server& server, CService& service, const CHttpOptions& o
         if (p)
             Send(res, r->service.Submit(*p, req.body, Now()));
     });
+    server.Get(R"(/api/v1/submissions/([0-9a-f]{32}))", [r](Req req, Res res) {
+        if (r->Admit(req, res, false))
+            Send(res, r->service.SubmissionStatus(req.matches[1]));
+    });
     server.Post("/api/v1/courses", [r](Req req, Res res) {
         const std::string token = Bearer(req);
         if (!r->Admit(req, res, true, token))
@@ -237,8 +242,22 @@ void AddRoutes(httplib::Server& server, CService& service, const CHttpOptions& o
             return SendHtml(res, 404, MessagePage("Unknown player", "There is no such player here."));
         SendHtml(res, 200, PlayerPage(*p, r->service.store.PlayerEntries(p->id)));
     });
-    if (options.webDir.empty() || !server.set_mount_point("/", options.webDir))
+    auto web = std::make_shared<CWebFiles>();
+    if (options.webDir.empty() || !web->Load(options.webDir)) {
         server.Get("/", [](Req, Res res) { res.set_redirect("/courses"); });
+    } else {
+        // Registered last: the API's and the pages' paths match first.
+        server.Get(R"(/[A-Za-z0-9_./-]*)", [r, web](Req req, Res res) {
+            if (!r->Admit(req, res, false))
+                return;
+            const auto f = web->Find(req.path, req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos);
+            if (!f)
+                return SendJson(res, 404, {{"status", "unknown"}, {"reason", "nothing here"}});
+            if (f->gzipped)
+                res.set_header("Content-Encoding", "gzip");
+            res.set_content(f->bytes, f->type);
+        });
+    }
 
     // What the HTTP layer refuses by itself (a body over its limit, a path of nothing)
     // says so in JSON as well.

@@ -16,21 +16,26 @@
 #include "platform/game_dir.h"
 #include "server/child.h"
 #include "server/http.h"
+#include "server/metrics.h"
+#include "server/open_store.h"
 #include "server/service.h"
-#include "server/sqlite_store.h"
+#include "server/worker.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: kalven-server [--port N] [--bind ADDRESS] --db sqlite:DIR [--data-dir DATA] [--web DIR]\n"
-    "                     [--jobs N] [--threads N] [--writes-per-minute N] [--reads-per-minute N]\n"
-    "                     [--trust-proxy]\n"
-    "       kalven-server remove-player NAME --db sqlite:DIR\n"
-    "       kalven-server remove-entry COURSE-VERSION NAME --db sqlite:DIR\n"
+    "usage: kalven-server [--port N] [--bind ADDRESS] --db sqlite:DIR|postgresql://... [--data-dir DATA]\n"
+    "                     [--web DIR] [--files DIR] [--jobs N] [--threads N] [--writes-per-minute N]\n"
+    "                     [--reads-per-minute N] [--servers N] [--trust-proxy]\n"
+    "       kalven-server worker --db postgresql://... [--data-dir DATA] [--jobs N] [--lease SECONDS]\n"
+    "       kalven-server migrate --from sqlite:DIR --to postgresql://...\n"
+    "       kalven-server remove-player NAME --db DB\n"
+    "       kalven-server remove-entry COURSE-VERSION NAME --db DB\n"
     "Serves the online hall of fame on http://ADDRESS:N/ (default 127.0.0.1:8080; port 0:\n"
     "any free one): the courses of DATA's course list and those designers publish, each\n"
     "with its table of verified times. The database and the server's files live in DIR\n"
-    "(made if missing). --web DIR serves the browser build at /. See docs/SERVER.md.\n";
+    "(made if missing), or in PostgreSQL, where the servers queue submissions for the\n"
+    "workers. --web DIR serves the browser build at /. See docs/SERVER.md.\n";
 
 int Usage(const std::string& problem)
 {
@@ -45,21 +50,6 @@ bool Number(const std::string& s, long low, long high, long& out)
     return !s.empty() && *end == '\0' && out >= low && out <= high;
 }
 
-// The store in DIR of "sqlite:DIR", made if missing.
-std::unique_ptr<CSqliteStore> OpenStore(const std::string& db, std::string& dir, std::string& problem)
-{
-    if (!db.starts_with("sqlite:") || db.size() == 7) {
-        problem = "--db takes sqlite:DIR";
-        return nullptr;
-    }
-    dir = AbsolutePath(db.substr(7));
-    if (!MakeDirectories(dir)) {
-        problem = "cannot make " + dir;
-        return nullptr;
-    }
-    return CSqliteStore::Open(dir + "/kalven.sqlite", problem);
-}
-
 void PrintRemoved(const std::vector<CEntryRow>& gone)
 {
     for (const CEntryRow& e : gone)
@@ -70,12 +60,13 @@ void PrintRemoved(const std::vector<CEntryRow>& gone)
 
 int Admin(const std::vector<std::string>& words, const std::string& db)
 {
-    std::string dir, problem;
-    auto store = OpenStore(db, dir, problem);
-    if (!store) {
+    std::string problem;
+    COpenedStore opened = OpenStore(db, "", problem);
+    if (!opened.store) {
         fprintf(stderr, "kalven-server: %s\n", problem.c_str());
         return 1;
     }
+    CStore* store = opened.store.get();
     const std::string& name = words.back();
     const auto player = store->PlayerByName(name);
     if (!player) {
@@ -97,6 +88,10 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::string(argv[1]) == "--child")
         return ChildMain(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "worker")
+        return WorkerMain(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "migrate")
+        return MigrateMain(argc, argv);
     // Blocked here, before any thread is made: every thread inherits the mask.
     sigset_t signals;
     sigemptyset(&signals);
@@ -107,7 +102,8 @@ int main(int argc, char** argv)
     // Many request threads, little memory each: two malloc arenas keep the server small.
     mallopt(M_ARENA_MAX, 2);
     std::vector<std::string> words;
-    std::string db, dataDir = "data", webDir, bind = "127.0.0.1";
+    std::string db, dataDir = "data", webDir, bind = "127.0.0.1", files;
+    long servers = 1;
     long port = 8080, jobs = std::max(1u, std::thread::hardware_concurrency()), threads = 64;
     CHttpOptions http;
     for (int i = 1; i < argc; ++i) {
@@ -125,6 +121,10 @@ int main(int argc, char** argv)
             db = argv[++i];
         } else if (a == "--data-dir") {
             dataDir = argv[++i];
+        } else if (a == "--files") {
+            files = argv[++i];
+        } else if (a == "--servers" && Number(argv[++i], 1, 1000, n)) {
+            servers = n;
         } else if (a == "--web") {
             webDir = argv[++i];
         } else if (a == "--bind") {
@@ -146,26 +146,30 @@ int main(int argc, char** argv)
         }
     }
     if (db.empty())
-        return Usage("missing --db sqlite:DIR");
+        return Usage("missing --db sqlite:DIR or --db postgresql://...");
     if (!words.empty()) {
         if ((words[0] == "remove-player" && words.size() == 2) || (words[0] == "remove-entry" && words.size() == 3))
             return Admin(words, db);
         return Usage("unknown command '" + words[0] + "'");
     }
 
-    std::string dir, problem;
-    auto store = OpenStore(db, dir, problem);
-    if (!store) {
+    std::string problem;
+    COpenedStore opened = OpenStore(db, files, problem);
+    if (!opened.store) {
         fprintf(stderr, "kalven-server: %s\n", problem.c_str());
         return 1;
     }
+    CStore& store = *opened.store;
+    // One of N servers behind a balancer sees about 1/N of each client's requests.
+    http.writesPerMinute /= static_cast<double>(servers);
+    http.readsPerMinute /= static_cast<double>(servers);
     CServiceConfig config;
     config.dataDir = AbsolutePath(dataDir);
-    config.workDir = dir + "/files";
+    config.workDir = opened.filesDir;
     // The running program itself, even when a newer build has replaced its file since.
     config.self = "/proc/self/exe";
     config.jobs = static_cast<int>(jobs);
-    CService service(*store, config);
+    CService service(store, config);
     try {
         if (!service.LoadShipped(problem)) {
             fprintf(stderr, "kalven-server: %s\n", problem.c_str());
@@ -185,6 +189,7 @@ int main(int argc, char** argv)
     server.set_write_timeout(30);
     http.webDir = webDir.empty() ? "" : AbsolutePath(webDir);
     AddRoutes(server, service, http);
+    AddOperationsRoutes(server, service);
     const int bound = port == 0 ? server.bind_to_any_port(bind) : (server.bind_to_port(bind, static_cast<int>(port)) ? static_cast<int>(port) : -1);
     if (bound < 0) {
         fprintf(stderr, "kalven-server: cannot listen on %s port %ld\n", bind.c_str(), port);
@@ -198,7 +203,7 @@ int main(int argc, char** argv)
         server.stop();
     }).detach();
     printf("kalven-server: the hall of fame is at http://%s:%d/ (data %s, database %s)\n", bind.c_str(), bound,
-           config.dataDir.c_str(), dir.c_str());
+           config.dataDir.c_str(), opened.where.c_str());
     fflush(stdout);
     server.listen_after_bind();
     return 0;

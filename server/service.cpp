@@ -1,9 +1,11 @@
 #include "server/service.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "online/course_version.h"
 #include "online/sha256.h"
 #include "online/token.h"
+#include "server/metrics.h"
 #include "tools/courselist.h"
 #include "tools/pack.h"
 #include "tools/textfile.h"
@@ -110,9 +113,13 @@ CService::CService(CStore& s, CServiceConfig c) : store(s), config(std::move(c))
     std::error_code ec;
     std::filesystem::create_directories(config.workDir + "/courses", ec);
     std::filesystem::create_directories(config.workDir + "/tmp", ec);
-    // What a killed server left half-done.
-    for (const auto& e : std::filesystem::directory_iterator(config.workDir + "/tmp", ec))
-        std::filesystem::remove_all(e.path(), ec);
+    // What a killed server left half-done. Its files are named by its process id: those of
+    // processes still running (servers and workers sharing the folder) stay.
+    for (const auto& e : std::filesystem::directory_iterator(config.workDir + "/tmp", ec)) {
+        const long pid = atol(e.path().filename().c_str());
+        if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))
+            std::filesystem::remove_all(e.path(), ec);
+    }
 }
 
 std::string CService::TempPath(const char* ext)
@@ -190,13 +197,13 @@ bool CService::Child(const std::vector<std::string>& args, const std::string& re
     return ok;
 }
 
-bool CService::CourseDirectory(const CCourseRow& course, std::string& dir)
+bool CService::CourseDirectory(const CCourseRow& course, std::string& dir, const std::string* given)
 {
     dir = config.workDir + "/courses/" + course.id;
     struct stat st;
     if (stat((dir + "/levels").c_str(), &st) == 0)
         return true;
-    const std::optional<std::string> archive = store.GetBlob(course.filesHash);
+    const std::optional<std::string> archive = given ? std::optional<std::string>(*given) : store.GetBlob(course.filesHash);
     CoursePack pack;
     std::string problem;
     if (!archive || !ReadPack(*archive, pack, problem))
@@ -222,7 +229,9 @@ CReply CService::Verify(const std::string& recording, const std::string& dir, CC
     if (!WriteFile(path, recording))
         return Refused(503, "the server cannot keep the recording now");
     std::string problem;
-    if (!Child({"verify", dir, config.dataDir, path, resultPath}, resultPath, result, problem))
+    const bool flown = Child({"verify", dir, config.dataDir, path, resultPath}, resultPath, result, problem);
+    ++(flown && result["verdict"] == "listed" ? Metrics().listed : Metrics().refused);
+    if (!flown)
         return Refused(422, problem);
     if (result["verdict"] != "listed") {
         CReply r = Refused(422, result["reason"]);
@@ -233,7 +242,7 @@ CReply CService::Verify(const std::string& recording, const std::string& dir, CC
     return {200, {}};
 }
 
-CReply CService::Submit(const CPlayerRow& player, const std::string& recording, int64_t now)
+CReply CService::Check(const std::string& recording, std::optional<CCourseRow>& course)
 {
     if (recording.size() > MAX_RECORDING_BYTES)
         return Refused(413, "the recording is too large (at most 2 MB)");
@@ -241,36 +250,108 @@ CReply CService::Submit(const CPlayerRow& player, const std::string& recording, 
     std::string problem;
     if (!PeekVersion(recording, v, problem))
         return Refused(422, problem);
-    const std::optional<CCourseRow> course = store.Course(v.id);
+    course = store.Course(v.id);
     if (!course)
         return Refused(422, "the course version is unknown: the recording's " + v.course +
                                 " files are not those of any course here");
+    return {200, {}};
+}
+
+CReply CService::Fly(const CCourseRow& course, const CPlayerRow& player, const std::string& recording, int64_t now,
+                     CEntryRow& e)
+{
     std::string dir;
-    if (!CourseDirectory(*course, dir))
+    if (!CourseDirectory(course, dir))
         return Refused(503, "the course's files cannot be made ready now");
     CChildResult result;
     CReply checked = Verify(recording, dir, result);
     if (checked.status != 200)
         return checked;
-    if (result["version"] != v.id)
+    if (result["version"] != course.id)
         return Refused(422, "the recording's header does not match its course lines");
-
-    CEntryRow e;
-    e.courseId = v.id;
+    e.courseId = course.id;
     e.playerId = player.id;
     e.time = std::stof(result["time"]);  // the float the game took, exactly
     e.frameRate = std::stod(result["fps"]);
     e.recording = Sha256Hex(recording);
     e.listed = now;
     e.flight = result["flight"];
-    store.PutBlob(e.recording, "flight", recording);
-    const CListing l = store.List(e);
+    return {200, {}};
+}
+
+CReply CService::ListedReply(const CCourseRow& course, const CEntryRow& e, const CListing& l)
+{
     if (!l.owner.empty())
         return Refused(409, "this flight was listed by " + l.owner + " first");
     return {200,
             {{"status", "listed"}, {"rank", l.rank}, {"time", e.time}, {"time_text", TimeText(e.time)},
-             {"improved", l.improved}, {"best", l.best}, {"best_text", TimeText(l.best)}, {"course", course->name},
-             {"course_id", course->id}, {"frame_rate", e.frameRate}, {"recording", e.recording}}};
+             {"improved", l.improved}, {"best", l.best}, {"best_text", TimeText(l.best)}, {"course", course.name},
+             {"course_id", course.id}, {"frame_rate", e.frameRate}, {"recording", e.recording}}};
+}
+
+CReply CService::Submit(const CPlayerRow& player, const std::string& recording, int64_t now)
+{
+    std::optional<CCourseRow> course;
+    CReply checked = Check(recording, course);
+    if (checked.status != 200)
+        return checked;
+    if (store.HasQueue()) {
+        // Committed before it is answered: a job once "queued" is judged whatever stops.
+        CJobRow job;
+        job.id = NewSecret().substr(0, 32);
+        if (job.id.empty())
+            return Refused(503, "no job can be made now");
+        job.playerId = player.id;
+        job.recording = recording;
+        job.created = now;
+        store.AddJob(job);
+        return {202,
+                {{"status", "queued"}, {"id", job.id}, {"poll", "/api/v1/submissions/" + job.id},
+                 {"course", course->name}, {"course_id", course->id}}};
+    }
+    CEntryRow e;
+    CReply flown = Fly(*course, player, recording, now, e);
+    if (flown.status != 200)
+        return flown;
+    store.PutBlob(e.recording, "flight", recording);
+    return ListedReply(*course, e, store.List(e));
+}
+
+CReply CService::SubmissionStatus(const std::string& jobId)
+{
+    const std::optional<CJobRow> job = store.Job(jobId);
+    if (!job)
+        return {404, {{"status", "unknown"}, {"reason", "no such submission"}}};
+    if (job->state != "done")
+        return {202, {{"status", job->state}, {"id", job->id}}};
+    nlohmann::json body = nlohmann::json::parse(job->result, nullptr, false);
+    return {job->status, body.is_discarded() ? nlohmann::json::object() : body};
+}
+
+bool CService::Work(const CJobRow& job, int64_t now, CReply& verdict)
+{
+    std::optional<CCourseRow> course;
+    std::optional<CPlayerRow> player = store.PlayerById(job.playerId);
+    CEntryRow e;
+    // A recording that killed its workers again and again is not taken once more.
+    verdict = !player             ? Refused(410, "the player was removed")
+              : job.attempt > 5 ? Refused(422, "the recording could not be verified: its workers stopped 5 times")
+                                : Check(job.recording, course);
+    if (verdict.status == 200)
+        verdict = Fly(*course, *player, job.recording, now, e);
+    // What this machine cannot do now (its disk, its children) another worker may.
+    if (verdict.status >= 500) {
+        store.ReleaseJob(job);
+        return false;
+    }
+    const bool listed = verdict.status == 200;
+    if (listed)
+        store.PutBlob(e.recording, "flight", job.recording);
+    return store.FinishJob(job, listed ? &e : nullptr, [&](const CListing& l) {
+        if (listed)
+            verdict = ListedReply(*course, e, l);
+        return CVerdict{verdict.status, verdict.body.dump()};
+    });
 }
 
 CReply CService::Publish(const CPlayerRow& player, const std::string& archive, const std::string& recording, int64_t now)
@@ -305,16 +386,16 @@ CReply CService::Publish(const CPlayerRow& player, const std::string& archive, c
     c.packHash = Sha256Hex(archive);
     c.filesHash = c.packHash;
     c.published = now;
-    // The pack is kept first (a blob nothing names yet), so the directory can be made from it.
-    store.PutBlob(c.packHash, "pack", archive);
+    // The directory is made from the pack in hand: nothing is stored until the flight proved it.
     std::string dir;
-    if (!CourseDirectory(c, dir))
+    if (!CourseDirectory(c, dir, &archive))
         return Refused(503, "the course's files cannot be made ready now");
     CChildResult result;
     CReply checked = Verify(recording, dir, result);
     if (checked.status != 200)
         return checked;
     c.authorTime = std::stof(result["time"]);
+    store.PutBlob(c.packHash, "pack", archive);
     if (!store.AddCourse(c))
         return Refused(409, "this course version is here already: " + c.name);
     CEntryRow e;

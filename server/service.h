@@ -41,7 +41,14 @@ public:
     CReply Register(const std::string& name, int64_t now);
     // The player a token belongs to; null for an unknown or malformed one.
     std::optional<CPlayerRow> Authenticate(const std::string& token);
+    // Verifies and lists, or (with a store that keeps a queue) queues the recording for a
+    // worker and answers 202 "queued" with the job's id.
     CReply Submit(const CPlayerRow& player, const std::string& recording, int64_t now);
+    // A queued submission's state: 202 while queued or verifying, then its verdict.
+    CReply SubmissionStatus(const std::string& jobId);
+    // Called by a worker for a job it took: flies it and writes the verdict. False when the
+    // verdict was not written (the database is gone, or another worker took the job over).
+    bool Work(const CJobRow& job, int64_t now, CReply& verdict);
     CReply Publish(const CPlayerRow& player, const std::string& pack, const std::string& recording, int64_t now);
 
     // A listed recording's flight as a GIF, and a course version's top view as a PNG:
@@ -49,8 +56,9 @@ public:
     std::optional<std::string> Gif(const std::string& recordingHash);
     std::optional<std::string> Preview(const std::string& courseId);
 
-    // The course version's directory, made from its stored files when missing.
-    bool CourseDirectory(const CCourseRow& course, std::string& dir);
+    // The course version's directory, made from its stored files (or the pack `given`)
+    // when missing.
+    bool CourseDirectory(const CCourseRow& course, std::string& dir, const std::string* given = nullptr);
 
     CStore& store;
     const CServiceConfig config;
@@ -60,6 +68,12 @@ private:
     bool Child(const std::vector<std::string>& args, const std::string& resultPath, CChildResult& result,
                std::string& problem);
     CReply Verify(const std::string& recording, const std::string& versionId, CChildResult& result);
+    // What can be told without flying: the size, the version, whether the course is here.
+    CReply Check(const std::string& recording, std::optional<CCourseRow>& course);
+    // Flies the recording and fills the entry to list; 200 when it verified.
+    CReply Fly(const CCourseRow& course, const CPlayerRow& player, const std::string& recording, int64_t now,
+               CEntryRow& e);
+    CReply ListedReply(const CCourseRow& course, const CEntryRow& e, const CListing& l);
 
     std::counting_semaphore<1024> m_jobs;
 };

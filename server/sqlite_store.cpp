@@ -69,6 +69,8 @@ public:
         return p ? std::string(p, sqlite3_column_bytes(m_st, i)) : std::string();
     }
     int64_t Int(int i) { return sqlite3_column_int64(m_st, i); }
+    int Type(int i) { return sqlite3_column_type(m_st, i); }
+    int Columns() { return sqlite3_column_count(m_st); }
     double Real(int i) { return sqlite3_column_double(m_st, i); }
 
 private:
@@ -194,6 +196,57 @@ bool CSqliteStore::Migrate(std::string& problem)
         t.Commit();
     }
     return true;
+}
+
+std::vector<CRow> CSqliteStore::Rows(const CTableColumns& t)
+{
+    std::string sql = "SELECT ";
+    for (size_t i = 0; i < t.columns.size(); ++i)
+        sql += (i ? ", " : "") + std::string(t.columns[i]);
+    sql += std::string(" FROM ") + t.table + " ORDER BY " + t.sqliteOrder;
+    std::lock_guard guard(m_lock);
+    CStatement s(m_db, sql.c_str());
+    std::vector<CRow> out;
+    while (s.Row()) {
+        CRow row;
+        for (int c = 0; c < s.Columns(); ++c) {
+            CValue v;
+            switch (s.Type(c)) {
+            case SQLITE_INTEGER:
+                v.kind = CValue::INT;
+                v.i = s.Int(c);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = CValue::REAL;
+                v.r = s.Real(c);
+                break;
+            case SQLITE_TEXT:
+                v.kind = CValue::TEXT;
+                v.s = s.Text(c);
+                break;
+            case SQLITE_BLOB:
+                v.kind = CValue::BYTES;
+                v.s = s.Blob(c);
+                break;
+            default:
+                break;
+            }
+            row.push_back(std::move(v));
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+bool CSqliteStore::Ping()
+{
+    std::lock_guard guard(m_lock);
+    try {
+        CStatement s(m_db, "SELECT 1");
+        return s.Row();
+    } catch (const CStoreError&) {
+        return false;
+    }
 }
 
 int CSqliteStore::SchemaVersion()

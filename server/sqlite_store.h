@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "server/rows.h"
 #include "server/store.h"
 
 struct sqlite3;
@@ -30,8 +31,10 @@ public:
     std::vector<CEntryRow> RemoveEntry(const std::string& courseId, int64_t playerId) override;
     std::vector<CEntryRow> RemovePlayer(int64_t playerId) override;
 
-    // The schema's migration number (tests).
-    int SchemaVersion();
+    // Whole tables (StoreTables' columns), for copying into another store and comparing.
+    std::vector<CRow> Rows(const CTableColumns& table);
+    bool Ping() override;
+    int SchemaVersion() override;
 
 private:
     explicit CSqliteStore(sqlite3* db) : m_db(db) {}

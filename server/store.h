@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,9 +60,33 @@ struct CListing {
     std::string owner;       // not empty: the flight is another player's, nothing was listed
 };
 
+// A submission waiting in the database for a verification worker.
+struct CJobRow {
+    std::string id;         // random: the name its status is polled by
+    int64_t playerId = 0;
+    std::string recording;  // the recording's bytes: AddJob, and TakeJob's job only
+    std::string state;      // "queued", "verifying", "done"
+    int attempt = 0;        // how often it was taken; only the latest taker's verdict counts
+    int status = 0;         // done: the reply's HTTP status
+    std::string result;     // done: the reply's JSON
+    int64_t created = 0;
+};
+
+// A job's verdict, made once the listing (if any) is known, inside its transaction.
+struct CVerdict {
+    int status = 0;
+    std::string result;
+};
+using CVerdictOf = std::function<CVerdict(const CListing&)>;
+
 class CStore {
 public:
     virtual ~CStore() = default;
+
+    // True when the database answers (the readiness check).
+    virtual bool Ping() = 0;
+    // The schema's migration number.
+    virtual int SchemaVersion() = 0;
 
     // Called by register: false when the name is taken, ignoring case (nothing stored).
     virtual bool AddPlayer(const std::string& name, const std::string& tokenHash, int64_t now, int64_t& id) = 0;
@@ -87,4 +113,21 @@ public:
     // Admin: removes one entry, or a player with all their entries; returns what went.
     virtual std::vector<CEntryRow> RemoveEntry(const std::string& courseId, int64_t playerId) = 0;
     virtual std::vector<CEntryRow> RemovePlayer(int64_t playerId) = 0;
+
+    // The verification queue, for stores that several processes share. Without one
+    // (HasQueue false) the server verifies in its own children.
+    virtual bool HasQueue() { return false; }
+    virtual void AddJob(const CJobRow&) { throw CStoreError("this store keeps no queue"); }
+    virtual std::optional<CJobRow> Job(const std::string&) { return std::nullopt; }
+    // The oldest job nobody holds (queued, or its taker's lease ran out), leased to
+    // `worker` for `leaseSeconds`; null when there is none.
+    virtual std::optional<CJobRow> TakeJob(const std::string&, int) { return std::nullopt; }
+    // Writes a taken job's verdict, listing `entry` (when given) in the same transaction.
+    // False, with nothing written, when the job is no longer this taking's (its lease ran
+    // out and another worker took it, or it is done).
+    virtual bool FinishJob(const CJobRow&, const CEntryRow*, const CVerdictOf&) { return false; }
+    // Gives a taken job back to the queue (the worker cannot judge it now).
+    virtual void ReleaseJob(const CJobRow&) {}
+    // Jobs by state, for the metrics.
+    virtual std::map<std::string, int64_t> JobCounts() { return {}; }
 };

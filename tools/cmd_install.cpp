@@ -97,34 +97,54 @@ int RunInstall(const ToolArgs& argsIn)
     if (!ReadPack(archive, pack, problem))
         return Fail(packFile + ": " + problem);
 
-    // The game directory's list; without one, the shipped list behind it (--data-dir),
-    // else a new list.
-    const std::string listPath = In(dir, "levels");
-    CourseList list;
+    // The game directory's own list, where it has one; over shipped data without one, the
+    // list of the courses the player added (read by the game after the shipped list, which
+    // is never copied: a newer release's list reaches the player); else a new list.
+    const std::string ownList = In(dir, COURSE_LIST);
+    CourseList list, shipped;
     struct stat st;
-    const bool haveList = lstat(listPath.c_str(), &st) == 0;
-    const bool fromData = !haveList && !dataDir.empty() && lstat((dataDir + "/levels").c_str(), &st) == 0;
-    if (fromData && foundData)
-        printf("%s has no course list of its own: extending the shipped one of %s\n", dir.c_str(), dataDir.c_str());
-    if (haveList || fromData) {
-        if (!ReadCourseList(haveList ? listPath : dataDir + "/levels", list, problem))
-            return Fail(problem);
+    const bool haveList = lstat(ownList.c_str(), &st) == 0;
+    const bool shippedThere = !dataDir.empty() && lstat((dataDir + "/" + COURSE_LIST).c_str(), &st) == 0;
+    // A directory with added courses already is a player's over shipped data, found or not.
+    const bool toAdded = !haveList && (shippedThere || lstat(In(dir, ADDED_COURSE_LIST).c_str(), &st) == 0);
+    const std::string listPath = toAdded ? In(dir, ADDED_COURSE_LIST) : ownList;
+    const bool haveTarget = haveList || (toAdded && lstat(listPath.c_str(), &st) == 0);
+    if (toAdded && shippedThere && foundData)
+        printf("%s has no course list of its own: the course goes into %s, read after the shipped list of %s\n",
+               dir.c_str(), listPath.c_str(), dataDir.c_str());
+    if (shippedThere && toAdded && !ReadCourseList(dataDir + "/" + COURSE_LIST, shipped, problem))
+        return Fail(problem);
+    if (haveTarget && !ReadCourseList(listPath, list, problem))
+        return Fail(problem);
+    // Where the course stands in the list the game plays: the shipped records first (an
+    // added one of the same name in its place), the other added ones after them.
+    int record = FindRecord(list, pack.name);
+    const int shippedRecord = FindRecord(shipped, pack.name);
+    int position = -1, playedCount = RecordCount(shipped);
+    for (int i = 0; i < RecordCount(list); ++i) {
+        const bool alsoShipped = FindRecord(shipped, list.lines[3 * i]) >= 0;
+        if (i == record)
+            position = alsoShipped ? FindRecord(shipped, list.lines[3 * i]) : playedCount;
+        playedCount += !alsoShipped;
     }
-    const int record = FindRecord(list, pack.name);
-    const bool listed = record >= 0;
-    const std::string listedTitle = listed ? list.lines[3 * record + 1] : "";
-    const std::string listedSeed = listed ? list.lines[3 * record + 2] : "";
-    if (record < 0 && RecordCount(list) >= MAXLEVELS)
-        return Fail("the course list " + listPath + " holds " + std::to_string(RecordCount(list)) +
+    if (position < 0 && shippedRecord >= 0)
+        position = shippedRecord;
+    const CourseList& listedIn = record >= 0 ? list : shipped;
+    const int listedAt = record >= 0 ? record : shippedRecord;
+    const bool listed = listedAt >= 0;
+    const std::string listedTitle = listed ? listedIn.lines[3 * listedAt + 1] : "";
+    const std::string listedSeed = listed ? listedIn.lines[3 * listedAt + 2] : "";
+    if (!listed && playedCount >= MAXLEVELS)
+        return Fail("the course list " + listPath + " holds " + std::to_string(playedCount) +
                     " courses already: the game reads only the first " + std::to_string(MAXLEVELS));
-    if (record >= MAXLEVELS)
-        return Fail("course " + pack.name + " is record " + std::to_string(record + 1) + " of " + listPath +
+    if (position >= MAXLEVELS)
+        return Fail("course " + pack.name + " is record " + std::to_string(position + 1) + " of " + listPath +
                     ": the game reads only the first " + std::to_string(MAXLEVELS));
     // A listed course keeps its terrain (its seed) and its files, and with them its hall
     // of fame and its recordings, unless --replace says otherwise.
     if (listed && !replace && SeedFromText(listedSeed.c_str()) != SeedFromText(pack.seed.c_str()))
-        return Fail("course " + pack.name + " is listed in " + listPath + " with seed " + listedSeed +
-                    ", the pack's has seed " + pack.seed + ": --replace changes it");
+        return Fail("course " + pack.name + " is listed in " + (record >= 0 ? listPath : dataDir + "/" + COURSE_LIST) +
+                    " with seed " + listedSeed + ", the pack's has seed " + pack.seed + ": --replace changes it");
 
     std::vector<const ZipEntry*> changed;
     for (const ZipEntry& f : pack.files) {
@@ -149,7 +169,13 @@ int RunInstall(const ToolArgs& argsIn)
     // The course's files and the list together, or nothing: every one is written whole
     // before any is put in place, and a failure puts the old ones back.
     const std::string before = CourseListText(list);
-    SetRecord(list, pack.name, pack.title, pack.seed);
+    // A shipped course installed as shipped needs no record of the player's.
+    const bool listedSameAsShipped = toAdded && record < 0 && shippedRecord >= 0 &&
+                                     shipped.lines[3 * shippedRecord + 1] == pack.title &&
+                                     SeedFromText(shipped.lines[3 * shippedRecord + 2].c_str()) ==
+                                         SeedFromText(pack.seed.c_str());
+    if (!listedSameAsShipped)
+        SetRecord(list, pack.name, pack.title, pack.seed);
     const std::string after = CourseListText(list);
     std::string failure;
     {
@@ -157,8 +183,8 @@ int RunInstall(const ToolArgs& argsIn)
         bool ok = true;
         for (const ZipEntry* f : changed)
             ok = ok && files.Add(f->name, f->data);
-        if (ok && (after != before || !haveList))
-            ok = files.Add("levels", after);
+        if (ok && (after != before || !haveTarget) && (!toAdded || !listedSameAsShipped))
+            ok = files.Add(toAdded ? ADDED_COURSE_LIST : COURSE_LIST, after);
         if (!ok || !files.Commit())
             failure = files.Error();
     }
@@ -167,13 +193,13 @@ int RunInstall(const ToolArgs& argsIn)
             rmdir(dir.c_str());  // made for the pack, empty again
         return Fail(failure);
     }
-    if (changed.empty() && after == before && haveList)
+    if (changed.empty() && after == before && (haveTarget || listedSameAsShipped))
         printf("%s (\"%s\") is installed in %s already: nothing changed\n", pack.name.c_str(), pack.title.c_str(),
                dir.c_str());
     else
         printf("installed %s (\"%s\") in %s: %zu file%s written, its record %s %s\n", pack.name.c_str(),
                pack.title.c_str(), dir.c_str(), changed.size(), changed.size() == 1 ? "" : "s",
-               record >= 0 ? "updated in" : "added to", listPath.c_str());
+               listedSameAsShipped ? "as shipped, none in" : record >= 0 ? "updated in" : "added to", listPath.c_str());
     return 0;
 }
 
@@ -183,9 +209,11 @@ const ToolCommand installCommand(
     "DIR (default: the current directory; made if missing, as the game makes it): writes its\n"
     "files and puts its record into DIR's course list \"levels\", in place when a record of the\n"
     "same file name is there, else at the end. Nothing else is touched. Where DIR has no\n"
-    "\"levels\" of its own (a player's game directory over the shipped data), the shipped list\n"
-    "is the one extended: that of --data-dir DATA, else that of the installed game beside\n"
-    "this program; without either, DIR gets a new list. The pack is checked whole first: its\n"
+    "\"levels\" of its own (a player's game directory over the shipped data: that of --data-dir\n"
+    "DATA, else that of the installed game beside this program), the record goes into DIR's\n"
+    "\"levels.installed\", the courses the player added, which the game reads after the shipped\n"
+    "list; the shipped list is never copied, so a newer release's courses still reach the\n"
+    "player. Without shipped data, DIR gets a new list. The pack is checked whole first: its\n"
     "entries (plain file names, no links, sizes within limits), its manifest, its record\n"
     "(names as the game checks them). A pack that would change a listed course's files or its\n"
     "seed (its terrain, under its hall of fame and recordings), or write over files of a\n"

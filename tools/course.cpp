@@ -21,7 +21,7 @@
 
 bool FindCourse(const std::string& name, CourseInfo& info)
 {
-    ReadLevels("levels");
+    ReadCourseLists();
     for (int i = 0; i < levels; ++i) {
         if (name == levfnames[i]) {
             info.index = i;

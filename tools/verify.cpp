@@ -26,7 +26,7 @@ void Add(std::string& out, const char* format, A... a)
 
 bool PrepareReplay(const CFlightRecording& r, int detail, int viewDistance, std::string& error)
 {
-    ReadLevels("levels");
+    ReadCourseLists();
     if (!CheckRecordedCourse(r, error))
         return false;
     // The pictures at the recording's detail, so that its page hashes can be compared,

@@ -198,8 +198,12 @@ var KalvenWeb = {
   },
   // Called by a waiting tab's page: the tab that plays is asked to hand over.
   takeOver: function () { KalvenStore.takeOver(); },
-  // The page's import: one file into the game directory, then into the storage.
+  // The page's import: one file into the game directory, then into the storage (the
+  // folder of a name with one, online-ghosts/NAME, made when missing).
   writeFile: function (name, bytes) {
+    var slash = name.lastIndexOf('/');
+    if (slash > 0 && !FS.analyzePath('/game/' + name.slice(0, slash)).exists)
+      FS.mkdir('/game/' + name.slice(0, slash));
     var tmp = '/game/' + name + '.import';
     FS.writeFile(tmp, bytes);
     FS.rename(tmp, '/game/' + name);

@@ -54,4 +54,29 @@ wait_for 10 test -f KIT.HI || fail "the installed course's hall of fame was not 
 wait_for 20 window_pixel_is "$(cell_x 5)" "$(cell_y 17)" "$GREY" || fail "the menu did not come back"
 quit_with_escape 10
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
+
+# --- A player over shipped data: the pack goes into the player's own list, and a course the
+# shipped list gains later shows in the menu beside it --------------------------------------
+data="$work/data"
+mkdir "$data"
+cp "$source_dir"/tests/data/game/* "$data/"
+"$tool" install "$work/kit.zip" --dir "$work/player" --data-dir "$data" >"$work/tool.log" ||
+  fail "install over shipped data: $(cat "$work/tool.log")"
+[ ! -e "$work/player/levels" ] || fail "the shipped list was copied into the player's directory"
+[ "$(head -n 1 "$work/player/levels.installed")" = KIT ] || fail "levels.installed: $(cat "$work/player/levels.installed")"
+# A newer release: one course more.
+for ext in TRN COL OBJ; do cp "$data/FLAT.$ext" "$data/NEWER.$ext"; done
+printf 'NEWER\nA Newer Field\n43\n' >>"$data/levels"
+# menu_row ROW TITLE: the course list's row ROW (from 0) shows TITLE, centred in its field.
+menu_row() {
+  local pad=$(( (35 - ${#2}) / 2 ))
+  import -window "$wid" "$work/menu.png" 2>/dev/null || return 1
+  [ "$(ink_map "$work/menu.png" | sed -n "$(( 15 + $1 ))p" | cut -c$(( 5 + pad ))-$(( 4 + pad + ${#2} )))" = "$(ink_of "$2")" ]
+}
+launch --game-dir "$work/player" --data-dir "$data"
+wait_for 20 menu_row 3 "A Newer Field" || fail "the newer shipped course is not in the menu"
+menu_row 4 "Made With The Kit" || fail "the installed course is not in the menu after it"
+cp "$work/menu.png" "$build/e2e-shots/added_courses.png" 2>/dev/null || true
+quit_with_escape 10
+[ "$status" -eq 0 ] || fail "exit status $status"
 echo "tool pack and install: all checks passed"

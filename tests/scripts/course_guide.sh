@@ -81,10 +81,12 @@ for kind, body in blocks:
 if not installed:
     failures.append("the walk-through installs no pack")
 game = os.path.join(scratch, "home/.local/share/kalven")
-shipped = open(os.path.join(scratch, "data/levels")).read()
-listed = open(os.path.join(game, "levels")).read() if os.path.exists(os.path.join(game, "levels")) else ""
-if listed != shipped + "RIDGE\nThe Ridge\n21\n":
-    failures.append(f"the player's course list holds:\n{listed}")
+added = os.path.join(game, "levels.installed")
+listed = open(added).read() if os.path.exists(added) else ""
+if listed != "RIDGE\nThe Ridge\n21\n":
+    failures.append(f"the player's list of added courses holds:\n{listed}")
+if os.path.exists(os.path.join(game, "levels")):
+    failures.append("the shipped course list was copied into the player's game directory")
 for f in ("RIDGE.TRN", "RIDGE.COL", "RIDGE.OBJ"):
     if not os.path.isfile(os.path.join(game, f)):
         failures.append(f"the player's game directory lacks {f}")

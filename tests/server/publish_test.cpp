@@ -1,6 +1,8 @@
 // Designers publish courses with a flight that finishes them; the pages show them, escape
 // what players typed, and offer each entry's recording and GIF.
 #include "tests/server/server_fixture.h"
+#include "online/sha256.h"
+#include "server/sqlite_store.h"
 #include "tools/pack.h"
 
 namespace server_test {
@@ -96,6 +98,13 @@ TEST_F(Published, WhatDoesNotProveTheCourseIsRefused)
         EXPECT_NE(r.value("reason", "").find(c.reason), std::string::npos) << c.reason << ": " << r;
     }
     EXPECT_TRUE(json::parse(Get("/api/v1/courses?name=RIDGE").body).empty());
+    // Nothing of the refused packs was kept.
+    Stop();
+    std::string problem;
+    const auto store = CSqliteStore::Open((dir / "db" / "kalven.sqlite").string(), problem);
+    ASSERT_TRUE(store) << problem;
+    EXPECT_FALSE(store->GetBlob(Sha256Hex(pack)));
+    EXPECT_FALSE(store->GetBlob(Sha256Hex(damaged)));
 }
 
 TEST_F(Published, PagesEscapeWhatPlayersTyped)

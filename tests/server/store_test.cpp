@@ -1,69 +1,14 @@
-// The SQLite store on files in a temporary folder: players, listing and ranks, removal,
-// migrations kept across reopening.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
-#include "server/sqlite_store.h"
+// Both stores, SQLite and PostgreSQL: players, listing and ranks, removal, migrations
+// kept across reopening.
+#include "server/migrations.h"
+#include "server/pg_migrations.h"
+#include "tests/server/store_fixture.h"
 
 namespace {
 
-class StoreTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() /
-              ("kalven-store-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        store = Open();
-        ASSERT_TRUE(store);
-        for (const char* id : {"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb"}) {
-            CCourseRow c;
-            c.id = id;
-            c.name = id[0] == 'a' ? "FLAT" : "MEADOW";
-            c.title = "A course";
-            c.filesHash = "f";
-            ASSERT_TRUE(store->AddCourse(c));
-        }
-    }
-    void TearDown() override
-    {
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::unique_ptr<CSqliteStore> Open()
-    {
-        std::string problem;
-        auto s = CSqliteStore::Open((dir / "kalven.sqlite").string(), problem);
-        EXPECT_TRUE(s) << problem;
-        return s;
-    }
-    int64_t Player(const std::string& name)
-    {
-        int64_t id = 0;
-        EXPECT_TRUE(store->AddPlayer(name, "hash-" + name, 100, id));
-        return id;
-    }
-    CListing List(const std::string& course, int64_t player, double time, const std::string& flight, int64_t when = 1)
-    {
-        CEntryRow e;
-        e.courseId = course;
-        e.playerId = player;
-        e.time = time;
-        e.frameRate = 60;
-        e.recording = "rec-" + flight;
-        e.flight = flight;
-        e.listed = when;
-        return store->List(e);
-    }
+using store_test::StoreTest;
 
-    std::filesystem::path dir;
-    std::unique_ptr<CSqliteStore> store;
-};
-
-TEST_F(StoreTest, NamesAreUniqueIgnoringCase)
+TEST_P(StoreTest, NamesAreUniqueIgnoringCase)
 {
     const int64_t id = Player("Ann");
     int64_t other = 0;
@@ -73,7 +18,7 @@ TEST_F(StoreTest, NamesAreUniqueIgnoringCase)
     EXPECT_FALSE(store->PlayerById(id + 1));
 }
 
-TEST_F(StoreTest, TableOrdersByTimeThenWhoWasFirst)
+TEST_P(StoreTest, TableOrdersByTimeThenWhoWasFirst)
 {
     const int64_t ann = Player("Ann"), bob = Player("Bob"), cid = Player("Cid");
     struct Step {
@@ -107,7 +52,7 @@ TEST_F(StoreTest, TableOrdersByTimeThenWhoWasFirst)
     EXPECT_EQ(store->Table("aaaaaaaaaaaaaaaa", 1).size(), 1u);
 }
 
-TEST_F(StoreTest, AFlightBelongsToWhoListedItFirst)
+TEST_P(StoreTest, AFlightBelongsToWhoListedItFirst)
 {
     const int64_t ann = Player("Ann"), bob = Player("Bob");
     List("aaaaaaaaaaaaaaaa", ann, 40, "same");
@@ -117,7 +62,7 @@ TEST_F(StoreTest, AFlightBelongsToWhoListedItFirst)
     EXPECT_TRUE(List("aaaaaaaaaaaaaaaa", ann, 40, "same").owner.empty());
 }
 
-TEST_F(StoreTest, PlayerEntriesCarryTheirRankOnEachCourse)
+TEST_P(StoreTest, PlayerEntriesCarryTheirRankOnEachCourse)
 {
     const int64_t ann = Player("Ann"), bob = Player("Bob");
     List("aaaaaaaaaaaaaaaa", bob, 30, "b1");
@@ -131,7 +76,7 @@ TEST_F(StoreTest, PlayerEntriesCarryTheirRankOnEachCourse)
     EXPECT_EQ(mine[1].rank, 1);
 }
 
-TEST_F(StoreTest, RemovalSaysWhatWent)
+TEST_P(StoreTest, RemovalSaysWhatWent)
 {
     const int64_t ann = Player("Ann"), bob = Player("Bob");
     List("aaaaaaaaaaaaaaaa", ann, 35, "a1");
@@ -150,7 +95,7 @@ TEST_F(StoreTest, RemovalSaysWhatWent)
     EXPECT_TRUE(List("aaaaaaaaaaaaaaaa", bob, 35, "a1").owner.empty());
 }
 
-TEST_F(StoreTest, EverythingSurvivesReopening)
+TEST_P(StoreTest, EverythingSurvivesReopening)
 {
     const int64_t ann = Player("Ann");
     List("aaaaaaaaaaaaaaaa", ann, 35, "a1");
@@ -158,7 +103,8 @@ TEST_F(StoreTest, EverythingSurvivesReopening)
     store->PutBlob("h1", "flight", "other");  // the first copy stays
     store.reset();
     store = Open();
-    EXPECT_EQ(store->SchemaVersion(), 1);
+    EXPECT_EQ(store->SchemaVersion(),
+              Postgres() ? POSTGRES_MIGRATIONS.back().number : SQLITE_MIGRATIONS.back().number);
     EXPECT_EQ(store->Table("aaaaaaaaaaaaaaaa", 10).size(), 1u);
     EXPECT_EQ(*store->GetBlob("h1"), std::string("kalven\0bytes", 12));
     EXPECT_FALSE(store->GetBlob("h2"));
@@ -168,11 +114,13 @@ TEST_F(StoreTest, EverythingSurvivesReopening)
     EXPECT_FALSE(store->AddCourse(again));
 }
 
-TEST_F(StoreTest, HostileTextIsOnlyData)
+TEST_P(StoreTest, HostileTextIsOnlyData)
 {
     const int64_t id = Player("x'); DROP TABLE players;--");
     EXPECT_EQ(store->PlayerById(id)->name, "x'); DROP TABLE players;--");
     EXPECT_FALSE(store->PlayerByName("' OR '1'='1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values("sqlite", "postgresql"), store_test::StoreName);
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST_F(ToolPack, InstallMakesAMissingGameDirectoryOnlyForAPackThatPasses)
             continue;
         }
         EXPECT_NE(out.find("made the game directory home/.local/share/kalven"), std::string::npos) << out;
-        EXPECT_EQ(Read("home/.local/share/kalven/levels"), "SHIPPED\nShipped course\n7\nCOURSE\nTest course\n12345\n");
+        EXPECT_EQ(Read("home/.local/share/kalven/levels.installed"), "COURSE\nTest course\n12345\n");
+        EXPECT_FALSE(fs::exists(dir / "home/.local/share/kalven/levels")) << "the shipped list was copied";
         EXPECT_EQ(Read("home/.local/share/kalven/COURSE.OBJ"), Read("COURSE.OBJ"));
         // Each new level private to the player, as the game makes its directory.
         for (const char* level : {"home", "home/.local", "home/.local/share", "home/.local/share/kalven"})
@@ -188,14 +189,31 @@ TEST_F(ToolPack, InstallMakesAMissingGameDirectoryOnlyForAPackThatPasses)
     }
 }
 
-TEST_F(ToolPack, InstallOverAnInstalledGameExtendsTheShippedList)
+// Over shipped data the player's own list holds only the courses added: the shipped list
+// is never copied, so a newer release's list still reaches the game.
+TEST_F(ToolPack, InstallOverAnInstalledGameAddsToThePlayersOwnList)
 {
     Pack();
     fs::create_directory(dir / "shipped");
     Write("shipped/levels", "SHIPPED\nShipped course\n7\n");
     ASSERT_EQ(Install(" --data-dir shipped"), 0) << err;
-    EXPECT_EQ(Read("game/levels"), "SHIPPED\nShipped course\n7\nCOURSE\nTest course\n12345\n");
+    EXPECT_EQ(Read("game/levels.installed"), "COURSE\nTest course\n12345\n");
+    EXPECT_FALSE(fs::exists(dir / "game/levels"));
     EXPECT_EQ(Read("shipped/levels"), "SHIPPED\nShipped course\n7\n");
+    // Again: nothing changes; a course both shipped and added keeps one record, the player's.
+    ASSERT_EQ(Install(" --data-dir shipped"), 0) << err;
+    EXPECT_NE(out.find("installed in game already"), std::string::npos) << out;
+    Write("shipped/levels", "SHIPPED\nShipped course\n7\nCOURSE\nTest course\n12345\n");
+    fs::remove(dir / "game/levels.installed");
+    ASSERT_EQ(Install(" --data-dir shipped"), 0) << err;
+    EXPECT_FALSE(fs::exists(dir / "game/levels.installed")) << "a shipped course installed as shipped";
+    Write("shipped/levels", "COURSE\nAn older title\n12345\n");
+    ASSERT_EQ(Install(" --data-dir shipped"), 0) << err;
+    EXPECT_EQ(Read("game/levels.installed"), "COURSE\nTest course\n12345\n");
+    Write("shipped/levels", "COURSE\nTest course\n999\n");
+    fs::remove(dir / "game/levels.installed");
+    EXPECT_EQ(Install(" --data-dir shipped"), 1) << "another seed than the shipped course's";
+    EXPECT_NE(err.find("listed in shipped/levels with seed 999"), std::string::npos) << err;
 }
 
 TEST_F(ToolPack, RefusalsChangeNothing)

@@ -2,6 +2,7 @@
 // storage messages) set up before kalven.js loads, and the page's parts.
 import { DROP, recentLines, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
+import { setUpOnline } from './online.js';
 import { loadProgram } from './loading.js';
 import { setUpReplays, showReplays, takeStartRequest, watchEnded } from './replays.js';
 import { setUpSettings, showSettings } from './settings.js';
@@ -28,6 +29,7 @@ setUpScreen();
 setUpFiles();
 setUpTabs();
 setUpTouch();
+setUpOnline();
 
 setUpReplays();
 setUpSettings();
