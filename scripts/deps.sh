@@ -21,7 +21,8 @@ if [ "${1:-play}" = "postgres" ]; then
     nginx-light)
 fi
 if [ "${1:-play}" = "web" ]; then
-  packages=(g++ cmake make unifont "${web[@]}")
+  # The desktop's kalven-tool draws the page's icons: its libraries too.
+  packages=(g++ cmake make pkg-config libpng-dev libgif-dev libzip-dev unifont "${web[@]}")
 fi
 if [ "${1:-play}" = "bench" ]; then
   # The wasm frame beside the desktop's (scripts/web.sh bench): both builds, the benchmark

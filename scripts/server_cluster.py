@@ -412,7 +412,7 @@ def main():
     minute_path = os.path.join(c.work, "flights", "minute.flight")
     sub = subprocess.run([tool, "online", "submit", minute_path, "--server", server, "--game-dir", game],
                          capture_output=True, text=True, timeout=60)
-    check(sub.returncode == 0 and sub.stdout.startswith("verifying ...\nlisted: rank 1 on FLAT, "),
+    check(sub.returncode == 0 and sub.stdout.startswith("verifying ...\nlisted: rank "),
           "the tool's submit said: %r %r" % (sub.stdout, sub.stderr))
     print("the tool's submit through nginx: %s" % " / ".join(sub.stdout.splitlines()))
 

@@ -4,6 +4,7 @@ import { DROP, recentLines, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpOnline } from './online.js';
 import { loadProgram } from './loading.js';
+import { setUpOffline } from './offline.js';
 import { setUpReplays, showReplays, takeStartRequest, watchEnded } from './replays.js';
 import { setUpSettings, showSettings } from './settings.js';
 import { setUpScreen } from './screen.js';
@@ -41,4 +42,4 @@ function showFromFiles() {
   showSettings();
 }
 Module.onFilesChanged = showFromFiles;
-loadProgram(showFromFiles);
+setUpOffline(() => loadProgram(showFromFiles));
