@@ -6,6 +6,7 @@ import { setUpOnline } from './online.js';
 import { loadProgram } from './loading.js';
 import { setUpOffline } from './offline.js';
 import { setUpScreen } from './screen.js';
+import { browserCanPlay } from './support.js';
 import { setUpTabs } from './tabs.js';
 import { setUpTouch } from './touch.js';
 import { $, store, stored } from './util.js';
@@ -40,4 +41,7 @@ $('uncapped').addEventListener('change', () => {
   location.href = url.toString();
 });
 
-setUpOffline(loadProgram);
+setUpOffline(() => {
+  if (browserCanPlay())
+    loadProgram();
+});
