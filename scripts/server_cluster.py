@@ -329,6 +329,7 @@ def main():
     if o.faults:
         time.sleep(o.seconds * 0.15)
         killed_job = kill_worker_mid_job(c, 0, o.seconds * 0.2)
+        killed_at = time.time()
         check(killed_job is not None, "no worker was seen in the middle of a job to kill")
         print("worker 0 killed (SIGKILL) while flying job %s" % (killed_job or "?")[:8])
         time.sleep(o.seconds * 0.15)
@@ -393,6 +394,12 @@ def main():
     check(all(v[0] == 200 for v in retried.values()), "a job taken again was not listed: %s" % retried)
     if o.faults:
         check(killed_job in retried, "the killed worker's job was not taken again: %s" % (verdicts.get(killed_job),))
+        if killed_job:
+            # Its lease, and a second more for a worker that found the restarted database down.
+            took = float(c.psql("SELECT EXTRACT(EPOCH FROM finished) FROM jobs WHERE id = '%s'" % killed_job)) - killed_at
+            check(took < o.lease + 4, "the killed worker's job was done %.1f s after the kill (lease %d s)" %
+                  (took, o.lease))
+            print("the killed worker's job was done by another %.1f s after the kill (lease %d s)" % (took, o.lease))
         check(down_answers and all(h == 503 and r == 503 for h, r in down_answers),
               "while the database was down the servers answered %s" % down_answers)
         check(recovered_in is not None, "the servers did not recover by themselves")
