@@ -8,6 +8,7 @@ import { setUpOffline } from './offline.js';
 import { setUpReplays, showReplays, takeStartRequest, watchEnded } from './replays.js';
 import { setUpSettings, showSettings } from './settings.js';
 import { setUpScreen } from './screen.js';
+import { browserCanPlay } from './support.js';
 import { setUpTabs } from './tabs.js';
 import { setUpTouch } from './touch.js';
 import { $, store, stored } from './util.js';
@@ -42,4 +43,7 @@ function showFromFiles() {
   showSettings();
 }
 Module.onFilesChanged = showFromFiles;
-setUpOffline(() => loadProgram(showFromFiles));
+setUpOffline(() => {
+  if (browserCanPlay())
+    loadProgram(showFromFiles);
+});
