@@ -106,8 +106,7 @@ int COnlineSender::SendAll(State& s)
             if (s.stop)
                 return left;
         }
-        const COnlineReply r = OnlineRequest(Trimmed(s.server), "POST", "/api/v1/submissions", bytes.str(),
-                                             "application/octet-stream", account.token);
+        const COnlineReply r = OnlineSubmit(Trimmed(s.server), bytes.str(), account.token);
         // No answer, a busy server, too many requests, a token the server no longer knows
         // (the player registers again): it stays and goes again later.
         if (r.status == 0 || r.status >= 500 || r.status == 429 || r.status == 401) {

@@ -155,7 +155,7 @@ int Submit(const std::string& server, const ToolArgs& rest)
         return Fail(problem);
     if (!ReadFileBytes(path, 2 << 20, bytes, problem))
         return Fail(problem);
-    const COnlineReply r = OnlineRequest(server, "POST", "/api/v1/submissions", bytes, "application/octet-stream", token);
+    const COnlineReply r = OnlineSubmit(server, bytes, token);
     const json j = Body(r);
     if (r.status != 200 || !j.is_object() || j["status"] != "listed") {
         printf("refused: %s\n", r.Reason().c_str());

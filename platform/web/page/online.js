@@ -74,9 +74,17 @@ async function sendNew() {
     const k = key(bytes);
     if (sent.has(k))
       continue;
-    const r = await call('submissions', { method: 'POST', body: bytes,
-                                          headers: { 'Content-Type': 'application/octet-stream',
-                                                     Authorization: 'Bearer ' + account.token } });
+    let r = await call('submissions', { method: 'POST', body: bytes,
+                                        headers: { 'Content-Type': 'application/octet-stream',
+                                                   Authorization: 'Bearer ' + account.token } });
+    // A server that queues its verifications says where to ask for the verdict.
+    const poll = r.body.poll, until = Date.now() + 120000;
+    for (let wait = 100; r.status === 202 && typeof poll === 'string' && Date.now() < until; wait = Math.min(2 * wait, 1000)) {
+      await new Promise(resolve => setTimeout(resolve, wait));
+      r = await call(poll.replace(/^\/api\/v1\//, ''));
+    }
+    if (r.status === 202)
+      break;
     // No answer, a busy server: tried again later.
     if (r.status === 0 || r.status === 429 || r.status >= 500)
       break;
