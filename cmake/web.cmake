@@ -28,16 +28,37 @@ target_link_options(kalven PRIVATE
 set_target_properties(kalven PROPERTIES SUFFIX ".js"
   LINK_DEPENDS "${WEB_GLUE};${WEB_STORAGE};${WEB_DATA};${WEB_DIR}/asyncify_remove.txt")
 
-# The site (build-web/site/): the page, the program and the guides the page links to,
-# with gzip copies (cmake/web_site.cmake), made again whenever one of them changes.
+# Installable and offline: the manifest's icons, top views of a shipped course drawn by the
+# desktop's kalven-tool (scripts/web.sh builds it and names it); the site's service worker
+# (sw.js) names every file of the site with its digest.
+set(KALVEN_TOOL "${CMAKE_SOURCE_DIR}/build/kalven-tool" CACHE FILEPATH "The desktop's kalven-tool, to draw the page's icons")
+if(NOT EXISTS ${KALVEN_TOOL})
+  message(FATAL_ERROR "The page's icons are drawn by the desktop's kalven-tool, not found at ${KALVEN_TOOL}: "
+                      "build it (scripts/build.sh) or name it with -DKALVEN_TOOL=PATH; scripts/web.sh does both")
+endif()
+set(WEB_ICONS "")
+foreach(size 192 512)
+  set(icon ${CMAKE_BINARY_DIR}/icons/kalven-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+    COMMAND ${KALVEN_TOOL} icon ISLANDS --size ${size} -o ${icon}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/data
+    DEPENDS ${KALVEN_TOOL} ${WEB_DATA} VERBATIM)
+  list(APPEND WEB_ICONS ${icon})
+endforeach()
+
+# The site (build-web/site/): the page, the program, the icons and the guides the page
+# links to, its service worker, with gzip copies (cmake/web_site.cmake), made again
+# whenever one of them changes.
 file(GLOB WEB_MODULES CONFIGURE_DEPENDS RELATIVE ${WEB_DIR} ${WEB_DIR}/page/*.js ${WEB_DIR}/page/*.css)
-set(WEB_PAGE_FILES index.html page.css ${WEB_MODULES})
+set(WEB_PAGE_FILES index.html page.css manifest.webmanifest ${WEB_MODULES})
 list(TRANSFORM WEB_PAGE_FILES PREPEND ${WEB_DIR}/ OUTPUT_VARIABLE WEB_PAGE_SOURCES)
 string(REPLACE ";" "|" WEB_PAGE_LIST "${WEB_PAGE_FILES}")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPAGE=${WEB_PAGE_LIST}"
           -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
-  DEPENDS kalven ${WEB_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+  DEPENDS kalven ${WEB_PAGE_SOURCES} ${WEB_ICONS} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+          ${WEB_DIR}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
           ${CMAKE_SOURCE_DIR}/docs/COURSES.md ${CMAKE_SOURCE_DIR}/docs/REPLAYS.md
   VERBATIM)
 add_custom_target(kalven-site ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)

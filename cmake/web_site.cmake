@@ -1,5 +1,6 @@
 # Run by the browser build after each link (cmake -P): the site, build-web/site/, made
-# afresh holding only what the page needs, each file beside a gzip copy for servers that
+# afresh holding only what the page needs and its service worker, each file beside a gzip
+# copy for servers that
 # send precompressed files. The page learns the program's sizes for its progress bar.
 #   -DBUILD=build-web -DSOURCE=source tree -DPAGE="index.html|page.css|page/main.js|..."
 set(SITE ${BUILD}/site)
@@ -17,12 +18,20 @@ foreach(f ${PAGE})
   get_filename_component(dir ${f} DIRECTORY)
   file(COPY ${SOURCE}/platform/web/${f} DESTINATION ${SITE}/${dir})
 endforeach()
-# The guides the page links to.
+# The guides the page links to; the manifest's icons.
 file(COPY ${SOURCE}/docs/COURSES.md ${SOURCE}/docs/REPLAYS.md DESTINATION ${SITE}/docs)
+file(COPY ${BUILD}/icons DESTINATION ${SITE})
 file(READ ${SITE}/index.html html)
 string(STRIP "${SIZES}" SIZES)
 string(REPLACE "@PROGRAM_SIZES@" "${SIZES}" html "${html}")
 file(WRITE ${SITE}/index.html "${html}")
+
+# The service worker, naming every file above with its digest (cmake/web_site_version.cmake).
+file(GLOB_RECURSE FILES RELATIVE ${SITE} ${SITE}/*)
+list(SORT FILES)
+set(TEMPLATE ${SOURCE}/platform/web/sw.js.in)
+set(OUT ${SITE}/sw.js)
+include(${SOURCE}/cmake/web_site_version.cmake)
 
 file(GLOB_RECURSE files ${SITE}/*)
 foreach(f ${files})

@@ -213,7 +213,10 @@ void PrintHelp()
           "\nIn the window: F1 shows the help (in the menu and in an editing flight),\n"
           "Alt+Enter or F11 toggles full screen, F12 saves a screenshot\n"
           "(kalven-0001.png, kalven-0002.png, ...) in the game directory. While a replay\n"
-          "plays, Space pauses, cursor left and right halve and double its speed, Esc stops.\n"
+          "plays, Space pauses, cursor left and right halve and double its speed, Page Down\n"
+          "and Page Up jump 10 s on and back, Home goes to the start, Esc stops. In the menu,\n"
+          "F2 chooses keys of your own (kept as keyboard1-pitch-up = W ... lines of the\n"
+          "settings file) and H shows the hall of fame of the course under the cursor.\n"
           "The flights behind the hall of fame are kept in replays/ (COURSE-01.flight ...).\n",
           stdout);
 }

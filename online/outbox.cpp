@@ -115,7 +115,10 @@ int COnlineSender::SendAll(State& s)
             continue;
         }
         const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
-        if (r.status == 200 && j.is_object())
+        // A service with verification workers takes it into its queue: it is the server's now.
+        if (r.status == 202 && j.is_object())
+            Log(s.gameDir, "queued: verifying on " + j.value("course", "") + " at the server");
+        else if (r.status == 200 && j.is_object())
             Log(s.gameDir, "listed: rank " + std::to_string(j.value("rank", 0)) + " on " + j.value("course", "") +
                                ", " + j.value("time_text", "") + " s");
         else

@@ -2,7 +2,8 @@
 # Installs the Debian packages the game needs: "deps.sh play" for playing, "deps.sh web"
 # for the browser build, "deps.sh bench" for the wasm frame benchmark, "deps.sh package"
 # for building its Debian package, "deps.sh server" for the online hall of fame's server
-# alone, "deps.sh test" for building and running every test (the browser build's and the
+# alone ("deps.sh postgres" with PostgreSQL and nginx, for several servers on one database),
+# "deps.sh test" for building and running every test (the browser build's and the
 # server's included). Without root it prints the apt-get line and stops.
 set -euo pipefail
 
@@ -12,11 +13,16 @@ online=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev)
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libzip-dev unifont "${online[@]}")
 web=(emscripten python3)
 if [ "${1:-play}" = "server" ]; then
-  # PostgreSQL itself, for several servers and their workers on one database.
-  packages=(g++ cmake make pkg-config libpng-dev libgif-dev libzip-dev "${online[@]}" sqlite3 postgresql-15)
+  packages=(g++ cmake make pkg-config libpng-dev libgif-dev libzip-dev "${online[@]}" sqlite3)
+fi
+if [ "${1:-play}" = "postgres" ]; then
+  # The server past one machine: PostgreSQL itself and nginx in front of several servers.
+  packages=(g++ cmake make pkg-config libpng-dev libgif-dev libzip-dev "${online[@]}" sqlite3 postgresql-15
+    nginx-light)
 fi
 if [ "${1:-play}" = "web" ]; then
-  packages=(g++ cmake make unifont "${web[@]}")
+  # The desktop's kalven-tool draws the page's icons: its libraries too.
+  packages=(g++ cmake make pkg-config libpng-dev libgif-dev libzip-dev unifont "${web[@]}")
 fi
 if [ "${1:-play}" = "bench" ]; then
   # The wasm frame beside the desktop's (scripts/web.sh bench): both builds, the benchmark

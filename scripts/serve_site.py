@@ -12,6 +12,7 @@ TYPES = {
     '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
     '.data': 'application/octet-stream', '.md': 'text/plain; charset=utf-8',
+    '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 }
 
 

@@ -18,17 +18,20 @@ elif [ "${1:-}" = "bench" ]; then
   set --
 fi
 "$root/scripts/deps.sh" "$([ -n "$bench" ] && echo bench || echo web)"
+# The page's icons are drawn by the desktop's kalven-tool: built in build/ first (configured
+# as scripts/build.sh does, if it is not yet).
+[ -f "$root/build/CMakeCache.txt" ] || cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release \
+  -DKALVEN_TESTS=OFF -DKALVEN_BENCH=OFF -DKALVEN_SDL=OFF >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target kalven-tool
 # emscripten's tools run on node and need the acorn of Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CROSSCOMPILING_EMULATOR=node "$@" >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR=node -DKALVEN_TOOL="$root/build/kalven-tool" "$@" >/dev/null
 cmake --build "$root/build-web" -j "$(nproc)"
 
 if [ -n "$bench" ]; then
   cmake --build "$root/build-web" -j "$(nproc)" --target kalven-frame-bench
-  # The desktop's benchmark in build/, configured as scripts/build.sh does if it is not yet.
-  [ -f "$root/build/CMakeCache.txt" ] || cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release \
-    -DKALVEN_TESTS=OFF >/dev/null
+  # The desktop's benchmark beside the tool in build/.
   cmake -S "$root" -B "$root/build" -DKALVEN_BENCH=ON >/dev/null
   cmake --build "$root/build" -j "$(nproc)" --target kalven-bench
   echo "Pinned to core $bench:"

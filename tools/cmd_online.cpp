@@ -1,7 +1,9 @@
 // kalven-tool online: the online hall of fame from the command line: register a player,
 // submit a recording, read a course's table, fetch the record's flight as a ghost.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -155,8 +157,24 @@ int Submit(const std::string& server, const ToolArgs& rest)
         return Fail(problem);
     if (!ReadFileBytes(path, 2 << 20, bytes, problem))
         return Fail(problem);
-    const COnlineReply r = OnlineSubmit(server, bytes, token);
-    const json j = Body(r);
+    COnlineReply r = OnlineRequest(server, "POST", "/api/v1/submissions", bytes, "application/octet-stream", token);
+    json j = Body(r);
+    // A service with verification workers queues the flight: its verdict is asked for
+    // until it comes (a worker flies a one-minute flight in a fraction of a second).
+    if (r.status == 202 && j.is_object() && j.value("poll", "").starts_with("/api/v1/submissions/")) {
+        printf("verifying ...\n");
+        fflush(stdout);
+        const std::string poll = j["poll"];
+        for (int i = 0; i < 500 && (r.status == 202 || r.status == 0 || r.status >= 500); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(i < 20 ? 50 : 250));
+            r = OnlineRequest(server, "GET", poll);
+        }
+        j = Body(r);
+        if (r.status == 202 || r.status == 0 || r.status >= 500) {
+            printf("still verifying: the server has not judged it yet; ask again with the same submit\n");
+            return 1;
+        }
+    }
     if (r.status != 200 || !j.is_object() || j["status"] != "listed") {
         printf("refused: %s\n", r.Reason().c_str());
         return 1;

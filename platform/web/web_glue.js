@@ -117,6 +117,8 @@ var KalvenWeb = {
         KalvenWeb.storage(err ? 'Saving in the browser\'s storage failed (' + (err.message || err) +
                                 '): the latest changes last only until this page is closed; ' +
                                 '"Export my files" saves them.' : null);
+        if (!err && Module['onSaved'])
+          Module['onSaved']();  // the page then asks the browser to keep its storage
       });
     });
     return KalvenWeb.syncing;

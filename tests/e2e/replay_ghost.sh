@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A ghost is seen in a second flight: after a flight through both gates of a small course
 # with a second of thrust, a flight with half a second sees nothing but sky straight ahead
-# at eye level, and the same flight with --ghost sees the first flight's glider there.
+# at eye level, and the same flight with --ghost sees the first flight's glider there;
+# --ghost 2 and --ghost FILE show those flights' gliders, a missing entry is said; with
+# --splits the gates' times are on the picture after the finish, and the tool prints them.
 set -euo pipefail
 
 # shellcheck source=lib/x11.bash
@@ -78,14 +80,13 @@ cp "$work/flight2.png" "$shots/ghost.png"
 # Any ghost: entry 2 (a half second of thrust) and a recording file (the record, copied
 # out of the hall of fame) are both ahead of a flight with a quarter second.
 cp replays/FLAT-01.flight "$work/record.flight"
-fly_short 0.25 --ghost 2
+# A ghost of an entry that does not exist beside it is said, and left out.
+fly_short 0.25 --ghost 15 --ghost 2
 [ "$(ahead_pixels)" -gt 100 ] || fail "no ghost of entry 2 ahead"
+grep -q "entry 15 of FLAT's hall of fame has no recording" "$work/err.log" || fail "no word of the missing ghost"
 fly_short 0.25 --ghost "$work/record.flight"
 [ "$(ahead_pixels)" -gt 100 ] || fail "no ghost of the recording file ahead"
 cp "$work/flight2.png" "$shots/ghost_file.png"
-# A ghost of an entry that does not exist: said, and the flight as usual.
-fly_short 0.25 --ghost 15
-grep -q "entry 15 of FLAT's hall of fame has no recording" "$work/err.log" || fail "no word of the missing ghost"
 
 # Split times: after the finish, the window's top left holds the table of the gates
 # (rows 5 to 27 of 200 from the top); without --splits it is sky there.

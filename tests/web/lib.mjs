@@ -42,15 +42,16 @@ if (!existsSync(chromiumPath))
   skip('no browser at ' + chromiumPath);
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.md': 'text/plain' };
+                '.wasm': 'application/wasm', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json', '.data': 'application/octet-stream', '.md': 'text/plain' };
 
 // The site as scripts/web.sh serve sends it: gzip copies where the browser takes them, no
-// directory listings.
-function serve() {
+// directory listings. dir: another site.
+function serve(dir = siteDir) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(siteDir, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(siteDir + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
+    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(dir + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
@@ -65,10 +66,11 @@ function serve() {
 // The game in a fresh browser profile (empty storage). options.gamepad: a simulated pad
 // whose axes and button the test sets through setPad. options.query: the page's options.
 // options.init: a function run in the page before its own scripts.
-// options.site: the address of a server already serving the site (else the tests' own).
+// options.site: the address of a server already serving the site (else the tests' own, of
+// options.dir, by default the web build's site).
 // options.beforeLoad(page): run before the page is opened (network conditions, say).
 export async function startGame(options = {}) {
-  const server = options.site ? null : await serve();
+  const server = options.site ? null : await serve(options.dir);
   const url = (options.site || `http://127.0.0.1:${server.address().port}/`) + (options.query || '');
   const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
   // options.touch: a phone (touch screen, mobile viewport), by default 390 x 844.
@@ -190,6 +192,16 @@ function pageGame(page, url, context, close) {
         await page.waitForTimeout(ms);
       }
     },
+    // How many times cursor down leads from the first course of the menu to course name:
+    // the game directory's course list, or the shipped one followed by the player's added
+    // courses (levels.installed).
+    courseSteps: name => page.evaluate(name => {
+      const read = path => { try { return FS.readFile(path, { encoding: 'utf8' }); } catch { return null; } };
+      const names = text => (text || '').split('\n').filter((_, i) => i % 3 === 0 && _ !== '');
+      const own = read('/game/levels');
+      const list = own !== null ? names(own) : [...names(read('/data/levels')), ...names(read('/game/levels.installed'))];
+      return list.indexOf(name);
+    }, name),
     // The game directory's files, name to text.
     files: () => page.evaluate(() => Object.fromEntries(
       Module.kalven.listFiles().map(([name, bytes]) => [name, new TextDecoder().decode(bytes)]))),

@@ -6,7 +6,7 @@
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
 const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
-const A = 0, B = 1, UP = 12, RIGHT = 15, LEFT = 14;
+const A = 0, B = 1, UP = 12, DOWN = 13, RIGHT = 15, LEFT = 14;
 
 await run(async keep => {
   const game = keep(await startGame({
@@ -24,8 +24,12 @@ await run(async keep => {
   await game.reload();
   await game.waitForCell(5, 14, GREY, 'no menu after the reload');
 
-  // Player one's box: Keyboard 1 -> Keyboard 2 -> Joystick 1; back to the courses; fly.
-  for (const button of [RIGHT, A, A, LEFT, A])
+  // Player one's box: Keyboard 1 -> Keyboard 2 -> Joystick 1; back to the courses, down
+  // to FLAT; fly.
+  const steps = await game.courseSteps('FLAT');
+  if (steps < 0)
+    fail('FLAT is not in the menu');
+  for (const button of [RIGHT, A, A, LEFT, ...Array(steps).fill(DOWN), A])
     await game.tapPad(button);
   await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner');
   await game.setPad([-1, -1], true);
@@ -63,7 +67,8 @@ await run(async keep => {
   });
   await page.waitForTimeout(100);
   await game.tapPad(A);
-  await game.waitForCell(5, 14, GREY, 'the menu did not come back after the name');
+  await waitFor(async () => ((await game.files())['FLAT.HI'] || '').split('\n')[1] === 'AB', 10000,
+                'the name was not saved in FLAT.HI');
   let hi = (await game.files())['FLAT.HI'] || '';
   if (hi.split('\n')[1] !== 'AB')
     fail('FLAT.HI holds: ' + JSON.stringify(hi));

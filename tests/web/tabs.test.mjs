@@ -75,7 +75,11 @@ await run(async keep => {
   await flyEmpty(a, 'Cat', false);
   await b.close();
   const cdp = await a.context.newCDPSession(a.page);
+  // The third tab opens once the crash is over: begun while the crashing renderer still
+  // runs the site's service worker, Chromium's navigation can wait for it until it times out.
+  const crashed = new Promise(resolve => a.page.once('crash', resolve));
   cdp.send('Page.crash').catch(() => {});
+  await crashed;
 
   // --- A third tab finds every entry and recording ----------------------------------------
   const c = await openTab(a);

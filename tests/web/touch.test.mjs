@@ -47,6 +47,11 @@ await run(async keep => {
   await game.waitForCell(5, 14, GREY, 'no menu after the reload');
 
   // --- The flight: Enter, a second of thrust, through both gates -----------------------
+  const steps = await game.courseSteps('FLAT');
+  if (steps < 0)
+    fail('FLAT is not in the menu');
+  for (let i = 0; i < steps; ++i)
+    await tapKey('cursor down (in a flight: climb)');
   await tapKey('Enter');
   await game.waitForSky('the touch Enter did not start the flight');
   const thrust = await centre('thrust up');
@@ -111,7 +116,8 @@ await run(async keep => {
   await tapKey('Backspace');
   await page.keyboard.insertText('e');
   await tapKey('Enter');
-  await game.waitForCell(5, 14, GREY, 'the menu did not come back after the name');
+  await waitFor(async () => ((await game.files())['FLAT.HI'] || '').split('\n')[1] === 'Ace', 10000,
+                'the name was not saved in FLAT.HI');
   await waitFor(() => page.evaluate(() => Module.kalven.listRecordings().length > 0), 10000,
                 'the flight was not kept in replays/');
   const recording = await page.evaluate(() => Array.from(Module.kalven.listRecordings()[0][1]));

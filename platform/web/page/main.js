@@ -4,6 +4,7 @@ import { DROP, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpOnline } from './online.js';
 import { loadProgram } from './loading.js';
+import { setUpOffline } from './offline.js';
 import { setUpScreen } from './screen.js';
 import { setUpTabs } from './tabs.js';
 import { setUpTouch } from './touch.js';
@@ -39,4 +40,4 @@ $('uncapped').addEventListener('change', () => {
   location.href = url.toString();
 });
 
-loadProgram();
+setUpOffline(loadProgram);

@@ -77,21 +77,24 @@ async function sendNew() {
     let r = await call('submissions', { method: 'POST', body: bytes,
                                         headers: { 'Content-Type': 'application/octet-stream',
                                                    Authorization: 'Bearer ' + account.token } });
-    // A server that queues its verifications says where to ask for the verdict.
-    const poll = r.body.poll, until = Date.now() + 120000;
-    for (let wait = 100; r.status === 202 && typeof poll === 'string' && Date.now() < until; wait = Math.min(2 * wait, 1000)) {
-      await new Promise(resolve => setTimeout(resolve, wait));
-      r = await call(poll.replace(/^\/api\/v1\//, ''));
+    // A service with verification workers queues the flight: its verdict is asked for
+    // until it comes.
+    if (r.status === 202 && typeof r.body.poll === 'string') {
+      says(r.body.course + ': verifying ...');
+      const poll = r.body.poll.slice(r.body.poll.indexOf('submissions/'));
+      for (let i = 0; i < 480 && (r.status === 202 || r.status === 0 || r.status >= 500); ++i) {
+        await new Promise(resolve => setTimeout(resolve, i < 20 ? 50 : 250));
+        r = await call(poll);
+      }
     }
-    if (r.status === 202)
-      break;
     // No answer, a busy server: tried again later.
     if (r.status === 0 || r.status === 429 || r.status >= 500)
       break;
     sent.add(k);
     save(SENT, [...sent]);
-    says(r.status === 200 ? r.body.course + ': listed, rank ' + r.body.rank + ' (' + r.body.time_text + ' s)'
-                          : name + ' refused: ' + r.body.reason);
+    says(r.status === 200   ? r.body.course + ': listed, rank ' + r.body.rank + ' (' + r.body.time_text + ' s)'
+         : r.status === 202 ? name + ': still verifying at the server'
+                            : name + ' refused: ' + r.body.reason);
     if (r.status === 200)
       showTable(r.body.course_id);
   }

@@ -1,0 +1,35 @@
+// The routes for running the service: the readiness check and the Prometheus counters.
+#include "tests/server/server_fixture.h"
+
+namespace server_test {
+namespace {
+
+class Operations : public ServerRun {};
+
+TEST_F(Operations, ReadyWhileTheDatabaseAnswersAndCountingWhatWasDone)
+{
+    const COnlineReply health = Get("/healthz");
+    EXPECT_EQ(health.status, 200);
+    EXPECT_EQ(health.body, "ok\n");
+    const std::string ann = Register("Ann");
+    EXPECT_EQ(Submit(ann, FlatFlight(20))["status"], "listed");
+    CFlightRecording faked = Parse(FlatFlight(30));
+    faked.keyBytes.at(0).frame += 3;
+    EXPECT_EQ(Submit(ann, Bytes(faked))["status"], "refused");
+    Get("/api/v1/courses/0000000000000000");  // unknown: a 4xx
+
+    const COnlineReply m = Get("/metrics");
+    ASSERT_EQ(m.status, 200);
+    for (const char* line : {"kalven_verifications_total{verdict=\"listed\"} 1\n",
+                             "kalven_verifications_total{verdict=\"refused\"} 1\n", "kalven_database_up 1\n",
+                             "# TYPE kalven_http_request_duration_seconds histogram\n"})
+        EXPECT_NE(m.body.find(line), std::string::npos) << line << " missing from\n" << m.body;
+    // Every request before this one is counted once, in its bucket and in the whole.
+    const size_t at = m.body.find("kalven_http_request_duration_seconds_count ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GE(std::stoi(m.body.substr(at + 43)), 5);
+    EXPECT_EQ(m.body.find("kalven_queue_jobs"), std::string::npos) << "SQLite keeps no queue";
+}
+
+}  // namespace
+}  // namespace server_test
