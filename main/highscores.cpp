@@ -274,6 +274,17 @@ void HighScores(const CFlightRecording* flight)
         ReportSaveFailure(recordingFile.c_str(), recordingError);
 }
 
+std::vector<HallOfFameEntry> ReadHallOfFame(const char* course)
+{
+    Table table;
+    table.Read((std::string(course) + ".HI").c_str());
+    std::vector<HallOfFameEntry> entries;
+    for (int i = 0; i < ENTRIES; ++i)
+        if (table.t[i] < EMPTY)
+            entries.push_back({i + 1, table.t[i], table.n[i]});
+    return entries;
+}
+
 void ShowHallOfFame(const char* course)
 {
     if (!course)

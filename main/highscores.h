@@ -2,6 +2,9 @@
 // "%s.HI", shown on the text screen after every normal flight.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct CFlightRecording;
 
 constexpr int HALL_OF_FAME_ENTRIES = 15;
@@ -24,6 +27,15 @@ void HighScores(const CFlightRecording* flight = nullptr);
 // Called by HighScores: lets the player type a name of up to 25 characters into b (26
 // bytes) at the 1-based screen position (x, y); Enter, line feed or Esc ends it.
 void inputstring(char* b, int x, int y);
+// Called by a page that lists the recordings behind the tables (the browser's): the
+// entries of the course's table as the hall of fame reads them, best first, empty ones
+// left out.
+struct HallOfFameEntry {
+    int entry;  // 1-based row
+    float time;
+    std::string name;
+};
+std::vector<HallOfFameEntry> ReadHallOfFame(const char* course);
 // Called by the menu on H: the course's table as the hall of fame shows it after a flight,
 // "Press any key", then the text screen exactly as it was.
 void ShowHallOfFame(const char* course);

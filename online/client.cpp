@@ -1,9 +1,6 @@
 #include "online/client.h"
 
 #include <httplib.h>
-
-#include <chrono>
-#include <thread>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -73,29 +70,6 @@ COnlineReply OnlineRequest(const std::string& server, const std::string& method,
     if (method == "POST")
         return Answer(client.Post((prefix + path).c_str(), headers, body, type.c_str()));
     return Answer(client.Get((prefix + path).c_str(), headers));
-}
-
-COnlineReply OnlineSubmit(const std::string& server, const std::string& recording, const std::string& token,
-                          int timeoutSeconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    COnlineReply r = OnlineRequest(server, "POST", "/api/v1/submissions", recording, "application/octet-stream", token);
-    if (r.status != 202)
-        return r;
-    const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
-    if (!j.is_object() || !j.contains("poll") || !j["poll"].is_string() ||
-        !j["poll"].get<std::string>().starts_with("/api/v1/submissions/"))
-        return {0, "", "the server queued the recording without saying where to ask"};
-    const std::string poll = j["poll"];
-    auto pause = std::chrono::milliseconds(100);
-    while (r.status == 202) {
-        if (std::chrono::steady_clock::now() + pause > deadline)
-            return {0, "", "no verdict within " + std::to_string(timeoutSeconds) + " s"};
-        std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(1000));
-        r = OnlineRequest(server, "GET", poll, "", "", token);
-    }
-    return r;
 }
 
 COnlineReply OnlinePublish(const std::string& server, const std::string& pack, const std::string& recording,

@@ -17,11 +17,6 @@ struct COnlineReply {
 COnlineReply OnlineRequest(const std::string& server, const std::string& method, const std::string& path,
                            const std::string& body = "", const std::string& type = "application/octet-stream",
                            const std::string& token = "", int timeoutSeconds = 30);
-// A recording submitted, and its verdict: a server that queues its verifications answers
-// 202 with the address to ask again, which is asked until the verdict comes (at most
-// `timeoutSeconds`; then no answer, status 0).
-COnlineReply OnlineSubmit(const std::string& server, const std::string& recording, const std::string& token,
-                          int timeoutSeconds = 120);
 // A course pack and its finishing recording, as the publishing form sends them.
 COnlineReply OnlinePublish(const std::string& server, const std::string& pack, const std::string& recording,
                            const std::string& token, int timeoutSeconds = 60);

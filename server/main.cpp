@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/game_dir.h"
+#include "server/backlog.h"
 #include "server/child.h"
 #include "server/http.h"
 #include "server/metrics.h"
@@ -195,6 +196,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "kalven-server: cannot listen on %s port %ld\n", bind.c_str(), port);
         return 1;
     }
+    WidenListenQueue(bound);
     // SIGTERM and SIGINT stop the server from a thread of its own, after the requests in
     // hand are answered.
     std::thread([&server, signals] {

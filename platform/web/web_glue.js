@@ -31,20 +31,28 @@ var KalvenWeb = {
   nextRefresh: function () {
     return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
   },
-  // The flight loop's yield after each frame. By default it waits for the next display
-  // refresh. Uncapped it comes back as soon as the browser has run its events: through a
-  // message, since browsers hold chained zero timers back to 4 ms (a cap of its own).
+  // The flight loop's yield after each frame (fps: below 0 one frame per display refresh,
+  // 0 uncapped, else a cap). By default it waits for the next display refresh. Uncapped
+  // it comes back as soon as the browser has run its events: through a message, since
+  // browsers hold chained zero timers back to 4 ms (a cap of its own).
   // A hidden page makes no frames: its clock stands still, there is nothing to show.
-  nextFrame: function (uncapped) {
+  nextFrame: function (fps) {
     KalvenStore.atRest();
     KalvenWeb.frames = (KalvenWeb.frames + 1) >>> 0;
-    if (!uncapped || KalvenWeb.hiddenSince !== null)
+    if (fps < 0 || KalvenWeb.hiddenSince !== null)
       return KalvenWeb.nextRefresh();
+    // A cap of fps frames a second: the next frame not before its time.
+    var now = performance.now();
+    var due = fps > 0 ? Math.max(KalvenWeb.frameDue, now - 1000 / fps) + 1000 / fps : now;
+    KalvenWeb.frameDue = due;
+    if (due - now >= 1)
+      return new Promise(function (resolve) { setTimeout(resolve, due - now); });
     return new Promise(function (resolve) {
       KalvenWeb.yielded.push(resolve);
       KalvenWeb.channel.port2.postMessage(null);
     });
   },
+  frameDue: 0,
   // The menus' wait for a key: sleeps until a key event on the canvas or ms have passed,
   // so a waiting game costs the machine next to nothing.
   keyWaiter: null,
@@ -111,6 +119,8 @@ var KalvenWeb = {
   // Only this tab's changes are written (web_storage.js).
   syncFiles: function () {
     KalvenWeb.syncing = KalvenWeb.syncing.then(function () {
+      if (Module['onFilesChanged'])
+        setTimeout(Module['onFilesChanged'], 0);
       if (!KalvenWeb.persistent)
         return;
       return KalvenStore.save().then(function (err) {
@@ -143,6 +153,50 @@ var KalvenWeb = {
     return names.filter(function (name) {
       return KalvenWeb.recordingName.test(name) && FS.isFile(FS.lstat('/game/replays/' + name).mode);
     }).sort().map(function (name) { return ['replays/' + name, FS.readFile('/game/replays/' + name)]; });
+  },
+  // The screenshot: rgba pixels as a PNG download, named as the desktop names its own.
+  savePicture: function (ptr, width, height) {
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, ptr, width * height * 4).slice();
+    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    canvas.toBlob(function (blob) {
+      var n = (KalvenWeb.screenshots = (KalvenWeb.screenshots || 0) + 1);
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = 'kalven-' + String(n).padStart(4, '0') + '.png';
+      a.click();
+      setTimeout(function () { URL.revokeObjectURL(a.href); }, 10000);
+    }, 'image/png');
+  },
+  screenshot: function () { Module['_KalvenScreenshot'](); },
+  // The recordings kept behind the halls of fame: [{course, entry, name, time}].
+  listReplays: function () {
+    return UTF8ToString(Module['_KalvenListReplays']()).split('\n').filter(Boolean).map(function (line) {
+      var f = line.split('\t');
+      return { course: f[0], entry: Number(f[1]), name: f[2], time: f[3] };
+    });
+  },
+  // A settings file checked by the game's reader: the reports it wrote ([] when none).
+  checkSettings: function (bytes) {
+    var path = '/tmp/kalven-check.cfg', reports = [];  // the game's name for it
+    FS.writeFile(path, bytes);
+    var printErr = Module['printErr'];
+    err = function (text) { reports.push(text); };
+    try {
+      Module['_KalvenCheckSettings']();
+    } finally {
+      err = printErr;
+      FS.unlink(path);
+    }
+    return reports.map(function (r) { return r.replace(path, 'kalven.cfg'); });
+  },
+  applySettings: function () { Module['_KalvenApplySettings'](); },
+  // What kalven.cfg sets of the page's settings (fps -1: one frame per display refresh).
+  settingsNow: function () {
+    var v = UTF8ToString(Module['_KalvenSettingsNow']()).split(' ').map(Number);
+    return { detail: v[0], viewDistance: v[1], fps: v[2], deadZone: v[3], ghost: v[4] === 1 };
   },
   // Called by a waiting tab's page: the tab that plays is asked to hand over.
   takeOver: function () { KalvenStore.takeOver(); },

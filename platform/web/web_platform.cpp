@@ -6,6 +6,7 @@
 
 #include "platform/font.h"
 #include "platform/pit_clock.h"
+#include "platform/resample.h"
 #include "vga/vga.h"
 
 // web_glue.js keeps the browser's side; these calls reach it.
@@ -14,7 +15,19 @@ EM_JS(uint32_t, web_refresh_count, (), { return KalvenWeb.refreshes; });
 EM_JS(void, web_present, (const uint8_t* rgba, int width, int height), {
     KalvenWeb.present(rgba, width, height);
 });
-EM_ASYNC_JS(void, web_next_frame, (int uncapped), { await KalvenWeb.nextFrame(uncapped); });
+EM_ASYNC_JS(void, web_next_frame, (int fps), { await KalvenWeb.nextFrame(fps); });
+EM_JS(void, web_save_picture, (const uint8_t* rgba, int width, int height), {
+    KalvenWeb.savePicture(rgba, width, height);
+});
+
+namespace {
+WebPlatform* current = nullptr;
+}  // namespace
+
+WebPlatform* WebPlatform::Current()
+{
+    return current;
+}
 EM_ASYNC_JS(void, web_sync_files, (), { await KalvenWeb.syncFiles(); });
 
 void WebListenToKeys(WebPlatform* platform);  // web_events.cpp
@@ -25,10 +38,12 @@ WebPlatform::WebPlatform(bool uncapped)
 {
     WebListenToKeys(this);
     Refresh(true);
+    current = this;
 }
 
 WebPlatform::~WebPlatform()
 {
+    current = nullptr;
     WebListenToKeys(nullptr);
 }
 
@@ -37,8 +52,38 @@ void WebPlatform::SetGraphicsMode(bool on)
     m_graphics = on;
     m_visible = visiblePage;
     m_dirty = true;
-    if (!on)
+    if (!on) {
         Refresh(true);
+        for (const auto& fn : m_betweenFlights)
+            fn();
+        m_betweenFlights.clear();
+    }
+}
+
+void WebPlatform::BetweenFlights(std::function<void()> fn)
+{
+    if (m_graphics)
+        m_betweenFlights.push_back(std::move(fn));
+    else
+        fn();
+}
+
+void WebPlatform::Screenshot()
+{
+    const ImageSize page = PageImageSize();
+    const int w = m_graphics ? page.w : TEXT_PIXEL_WIDTH;
+    const int h = m_graphics ? page.h : TEXT_PIXEL_HEIGHT;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    if (m_graphics)
+        PageToRgb(m_visible, pixels.data());
+    else
+        TextToRgb(*this, fontCp437, true, true, pixels.data());
+    // At 4:3, as the page shows it, every pixel repeated whole: crisp, as the desktop's.
+    const ShotSize shot = ScreenshotSize(w, h);
+    const std::vector<uint32_t> scaled = ScaleNearest(pixels.data(), w, h, shot.w, shot.h);
+    std::vector<uint8_t> rgba(scaled.size() * 4);
+    RgbToRgba(scaled.data(), scaled.size(), rgba.data());
+    web_save_picture(rgba.data(), shot.w, shot.h);
 }
 
 void WebPlatform::ShowPage(int page)
@@ -48,7 +93,7 @@ void WebPlatform::ShowPage(int page)
     // The flight loop's one yield to the browser: by default it waits for the next
     // display refresh, so a flight never spins a core; uncapped it only lets the
     // browser run its events.
-    web_next_frame(m_uncapped ? 1 : 0);
+    web_next_frame(m_uncapped ? FPS_UNCAPPED : m_fps);
     PollPad(PadUse::PLAY);
     Refresh(false);
 }

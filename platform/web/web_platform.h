@@ -15,8 +15,23 @@
 #include "platform/platform.h"
 #include "platform/screen_image.h"
 
+// The flight's pace: one frame per display refresh, as fast as it can, or a cap.
+constexpr int FPS_PER_REFRESH = -1;
+constexpr int FPS_UNCAPPED = 0;
+
 class WebPlatform : public CPlatform {
 public:
+    // The platform the game runs on, for the page's calls (web_page_calls.cpp); null
+    // before and after.
+    static WebPlatform* Current();
+    // Called by the page's settings: fn now, or when the flight under way has ended (its
+    // pages and tables are made for the settings it began with).
+    void BetweenFlights(std::function<void()> fn);
+    // Called by main: the flight's pace (FPS_PER_REFRESH, FPS_UNCAPPED or frames a second).
+    void SetFrameRate(int fps) { m_fps = fps; }
+    // Called by the page's screenshot button and F12: the picture at 4:3 as a PNG download.
+    void Screenshot();
+
     // Called by main: listens to the page's keys and shows the text screen. uncapped: the
     // flight loop runs as fast as it can instead of one frame per display refresh.
     explicit WebPlatform(bool uncapped);
@@ -60,6 +75,8 @@ private:
     void TellInputMode(PadUse use);
 
     bool m_uncapped = false;
+    int m_fps = FPS_PER_REFRESH;
+    std::vector<std::function<void()>> m_betweenFlights;  // to run when the flight ends
     bool m_graphics = false;
     int m_visible = 0;
     bool m_pageNew = false;

@@ -457,3 +457,22 @@ TEST_F(HallOfFame, ARecordingThatCannotBeKeptIsToldOnTheScreen)
 }
 
 }  // namespace
+
+namespace {
+
+// The entries a page lists: read as the hall of fame reads them, empty rows (no time, an
+// unreadable one) left out, each with its row; no file, no entries.
+TEST_F(HallOfFame, EntriesAsTheTableReadsThem)
+{
+    EXPECT_TRUE(ReadHallOfFame(course.c_str()).empty());
+    WriteTable("1.500000\nAnn\nfast\nBob\n2.250000\nCat\n");
+    const auto entries = ReadHallOfFame(course.c_str());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].entry, 1);
+    EXPECT_FLOAT_EQ(entries[0].time, 1.5f);
+    EXPECT_EQ(entries[0].name, "Ann");
+    EXPECT_EQ(entries[1].entry, 3);
+    EXPECT_EQ(entries[1].name, "Cat");
+}
+
+}  // namespace

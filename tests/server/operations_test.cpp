@@ -24,10 +24,13 @@ TEST_F(Operations, ReadyWhileTheDatabaseAnswersAndCountingWhatWasDone)
                              "kalven_verifications_total{verdict=\"refused\"} 1\n", "kalven_database_up 1\n",
                              "# TYPE kalven_http_request_duration_seconds histogram\n"})
         EXPECT_NE(m.body.find(line), std::string::npos) << line << " missing from\n" << m.body;
-    // Every request before this one is counted once, in its bucket and in the whole.
+    // The requests before this one are counted (each once it was answered: the last of
+    // them perhaps not yet).
     const size_t at = m.body.find("kalven_http_request_duration_seconds_count ");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_GE(std::stoi(m.body.substr(at + 43)), 5);
+    const int counted = std::stoi(m.body.substr(at + 43));
+    EXPECT_GE(counted, 4);
+    EXPECT_LE(counted, 5);
     EXPECT_EQ(m.body.find("kalven_queue_jobs"), std::string::npos) << "SQLite keeps no queue";
 }
 

@@ -30,9 +30,10 @@ await run(async keep => {
   if (download.suggestedFilename() !== 'kalven-files.zip')
     fail('Enter on the export button downloaded ' + download.suggestedFilename());
   // Space on the import button opens the file chooser.
-  await game.keys('Tab');
+  for (let i = 0; i < 3 && (await focused()) !== 'import-button'; ++i)
+    await game.keys('Tab');
   if ((await focused()) !== 'import-button')
-    fail('Tab after the export button is on ' + (await focused()));
+    fail('Tab after the export button does not reach the import button but ' + (await focused()));
   await Promise.all([page.waitForEvent('filechooser', { timeout: 5000 }), game.keys('Space')]);
 
   // The keys went to the page, not the game: no flight began, the first course still chosen;

@@ -96,7 +96,8 @@ export async function startGame(options = {}) {
   if (options.beforeLoad)
     await options.beforeLoad(page);
   await page.goto(url);
-  await game.waitForPicture();
+  if (!options.noPicture)  // options.noPicture: a page that shows no game
+    await game.waitForPicture();
   return game;
 }
 

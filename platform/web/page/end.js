@@ -11,6 +11,8 @@ export function remember(text) {
     outputLines.shift();
 }
 
+export const recentLines = () => outputLines.slice();
+
 export function showEnd(title, error) {
   $('end-title').textContent = title;
   $('end-lines').textContent = error ? outputLines.join('\n') : '';

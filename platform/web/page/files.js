@@ -1,6 +1,7 @@
 // The player's files: "Export my files" downloads them as one ZIP; "Import course files"
 // brings a course designer's files into the game directory.
-import { IMPORTED } from './end.js';
+import { DROP, IMPORTED } from './end.js';
+import { keepSettings } from './settings.js';
 import { $, download, status, store, stored } from './util.js';
 import { zip } from './zip.js';
 
@@ -32,9 +33,20 @@ const plainName = name => name !== '.' && name !== '..' && !/[\/\\\x00-\x1f\x7f]
 async function importFiles() {
   const picked = Array.from($('import').files);
   $('import').value = '';
-  const done = [], refused = [], kept = [];
+  const done = [], refused = [], kept = [], refusedWhy = [];
+  let settings = false;
   const existing = new Map(Module.kalven.listFiles());
   for (const f of picked) {
+    // Settings as the desktop keeps them: kept only when the game's reader takes them.
+    if (f.name === 'kalven.cfg') {
+      const reports = f.size > 65536 ? ['kalven.cfg is too large for a settings file.']
+                                     : await keepSettings(new Uint8Array(await f.arrayBuffer()));
+      if (reports.length)
+        refusedWhy.push('kalven.cfg refused, nothing changed: ' + reports.join(' '));
+      else
+        settings = true;
+      continue;
+    }
     if (!plainName(f.name) || !courseFile(f.name)) {
       refused.push(f.name);
       continue;
@@ -56,10 +68,30 @@ async function importFiles() {
     text += (text ? ' ' : '') + 'Kept your own ' + kept.join(', ') + '.';
   if (refused.length)
     text += (text ? ' ' : '') + 'Refused (not a course file): ' + refused.join(', ') + '.';
+  if (settings)
+    text += (text ? ' ' : '') + 'Settings taken from kalven.cfg: they hold from the next flight on.';
+  for (const why of refusedWhy)
+    text += (text ? ' ' : '') + why;
   status(text);
 }
 
+// The imported course files out again (the course list as shipped back); the player's
+// scores and recordings stay.
+function removeImported() {
+  const names = stored(IMPORTED);
+  if (names.length === 0) {
+    status('No imported course files to remove.');
+    return;
+  }
+  if (!confirm('Remove the imported course files (' + names.join(', ') + ')? Your scores and recordings stay.'))
+    return;
+  store(DROP, names);
+  store(IMPORTED, []);
+  location.reload();
+}
+
 export function setUpFiles() {
+  $('remove-imported').addEventListener('click', removeImported);
   $('export').addEventListener('click', exportFiles);
   $('import-button').addEventListener('click', () => $('import').click());
   $('import').addEventListener('change', importFiles);

@@ -45,8 +45,9 @@ function failed(e) {
   $('loading-what').textContent = `Kalven could not be loaded (${e.message || e}). Reload the page to try again.`;
 }
 
-// Fetches the program and starts it; the loading box goes when the first picture shows.
-export function loadProgram() {
+// Fetches the program and starts it; the loading box goes when the first picture shows,
+// and ready() is called then.
+export function loadProgram(ready) {
   const sizes = programSizes();
   const total = sizes ? FILES.reduce((n, f) => n + sizes[f], 0) : 0;
   const bar = $('loading-bar'), what = $('loading-what');
@@ -66,7 +67,10 @@ export function loadProgram() {
       .then(r => success(r.instance, r.module)).catch(failed);
     return {};
   };
-  Module.onFirstPicture = () => { $('loading').hidden = true; };
+  Module.onFirstPicture = () => {
+    $('loading').hidden = true;
+    ready();
+  };
   Promise.all([js, data]).then(([code, bytes]) => {
     Module.getPreloadedPackage = () => bytes.buffer;
     const script = document.createElement('script');

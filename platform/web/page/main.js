@@ -1,11 +1,14 @@
 // The page around the game: the game's module (canvas, output, end of the program,
 // storage messages) set up before kalven.js loads, and the page's parts.
-import { DROP, remember, setUpEnd, showEnd } from './end.js';
+import { DROP, recentLines, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpOnline } from './online.js';
 import { loadProgram } from './loading.js';
 import { setUpOffline } from './offline.js';
+import { setUpReplays, showReplays, takeStartRequest, watchEnded } from './replays.js';
+import { setUpSettings, showSettings } from './settings.js';
 import { setUpScreen } from './screen.js';
+import { browserCanPlay } from './support.js';
 import { setUpTabs } from './tabs.js';
 import { setUpTouch } from './touch.js';
 import { $, store, stored } from './util.js';
@@ -15,7 +18,7 @@ window.Module = {
   uncapped: new URLSearchParams(location.search).has('uncapped'),
   print: text => { console.log(text); remember(text); },
   printErr: text => { console.warn(text); remember(text); },
-  onExit: code => code === 0 ? showEnd('You have left the game.', false)
+  onExit: code => code === 0 ? watchEnded(recentLines()) || showEnd('You have left the game.', false)
                              : showEnd('The game stopped with an error (status ' + code + '):', true),
   onAbort: what => showEnd('The game crashed (' + what + '):', true),
   onStorage: message => { $('storage').textContent = message || ''; },
@@ -30,14 +33,17 @@ setUpTabs();
 setUpTouch();
 setUpOnline();
 
-$('uncapped').checked = Module.uncapped;
-$('uncapped').addEventListener('change', () => {
-  const url = new URL(location.href);
-  if ($('uncapped').checked)
-    url.searchParams.set('uncapped', '');
-  else
-    url.searchParams.delete('uncapped');
-  location.href = url.toString();
-});
+setUpReplays();
+setUpSettings();
+takeStartRequest();
 
-setUpOffline(loadProgram);
+// Once the game runs, the lists that come from its files; again after each save.
+function showFromFiles() {
+  showReplays();
+  showSettings();
+}
+Module.onFilesChanged = showFromFiles;
+setUpOffline(() => {
+  if (browserCanPlay())
+    loadProgram(showFromFiles);
+});

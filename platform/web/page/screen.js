@@ -55,6 +55,7 @@ export function setUpScreen() {
   window.addEventListener('load', () => canvas.focus({ preventScroll: true }));
 
   $('fullscreen').addEventListener('click', toggleFullscreen);
+  $('screenshot').addEventListener('click', PAGE_KEYS.F12);
   document.addEventListener('fullscreenchange', onFullscreenChange);
   canvas.addEventListener('keydown', e => {
     const action = PAGE_KEYS[e.code];
