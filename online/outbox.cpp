@@ -106,8 +106,8 @@ int COnlineSender::SendAll(State& s)
             if (s.stop)
                 return left;
         }
-        const COnlineReply r = OnlineRequest(Trimmed(s.server), "POST", "/api/v1/submissions", bytes.str(),
-                                             "application/octet-stream", account.token);
+        COnlineReply r = OnlineRequest(Trimmed(s.server), "POST", "/api/v1/submissions", bytes.str(),
+                                       "application/octet-stream", account.token);
         // No answer, a busy server, too many requests, a token the server no longer knows
         // (the player registers again): it stays and goes again later.
         if (r.status == 0 || r.status >= 500 || r.status == 429 || r.status == 401) {
@@ -115,17 +115,36 @@ int COnlineSender::SendAll(State& s)
                 Log(s.gameDir, "not sent: " + r.Reason());
             continue;
         }
-        const nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
-        // A service with verification workers takes it into its queue: it is the server's now.
-        if (r.status == 202 && j.is_object())
-            Log(s.gameDir, "queued: verifying on " + j.value("course", "") + " at the server");
+        nlohmann::json j = nlohmann::json::parse(r.body, nullptr, false);
+        bool queued = false;
+        // A service with verification workers takes it into its queue: it is the server's
+        // now, and its verdict is asked for a while (after that it shows in the table).
+        if (r.status == 202 && j.is_object() && j.value("poll", "").starts_with("/api/v1/submissions/")) {
+            Log(s.gameDir, "queued: verifying on " + j.value("course", "") + " ...");
+            fs::remove(e.path(), ec);
+            --left;
+            queued = true;
+            const std::string poll = j["poll"];
+            for (int i = 0; i < 240 && (r.status == 202 || r.status == 0 || r.status >= 500); ++i) {
+                std::unique_lock guard(s.lock);
+                if (s.wake.wait_for(guard, std::chrono::milliseconds(i < 20 ? 50 : 250), [&] { return s.stop; }))
+                    return left;
+                guard.unlock();
+                r = OnlineRequest(Trimmed(s.server), "GET", poll);
+            }
+            j = nlohmann::json::parse(r.body, nullptr, false);
+        }
+        if (r.status == 202 || r.status == 0 || r.status >= 500)
+            Log(s.gameDir, "still verifying at the server");
         else if (r.status == 200 && j.is_object())
             Log(s.gameDir, "listed: rank " + std::to_string(j.value("rank", 0)) + " on " + j.value("course", "") +
                                ", " + j.value("time_text", "") + " s");
         else
             Log(s.gameDir, "refused: " + r.Reason());
-        fs::remove(e.path(), ec);
-        --left;
+        if (!queued) {
+            fs::remove(e.path(), ec);
+            --left;
+        }
     }
     return left;
 }
