@@ -24,7 +24,7 @@ void GameLoop()
     CBRep* br2 = GetBRep("glider2");
     if (!br2)
         return;
-    const float mh = static_cast<float>(GetMapHeight(0, 0) / 1024.0);
+    const float mh = static_cast<float>(static_cast<double>(GetMapHeight(0, 0)) / 1024.0);
     const float h = mh + 10.0f;
 
     CPlayer* Player[2] = {nullptr, nullptr};

@@ -106,7 +106,7 @@ const std::array<OptionRow, 16> OPTIONS{{
      [](COptions& o, const char* v) -> const char* {
          return ParseInt(v, 1, MAX_SCALE, o.scale) ? nullptr : "a whole number from 1 to 16";
      }},
-    {"record", "FILE", false, "write the session's keys and clock readings to FILE, for replays",
+    {"record", "FILE", false, "write the session's keys and clock readings to FILE (a test aid: the tests play it back)",
      [](COptions& o, const char* v) -> const char* {
          return TakePath(v, o.recordPath);
      }},

@@ -13,7 +13,7 @@
 struct COptions {
     bool fullscreen = false;     // fullscreen: start on the whole desktop
     int scale = 0;               // scale N: a 320N x 240N window; 0: 4 (1280 x 960) or what fits
-    std::string recordPath;      // record FILE: write the session for replays; empty: none
+    std::string recordPath;      // record FILE: write the session for the tests to play back; empty: none
     std::string replay;          // replay FILE|COURSE:N: watch a flight recording; empty: play
     // ghost [N|FILE], up to three times: the ghosts raced, each "best" (the course's best
     // recorded flight), an entry "N" of its hall of fame or a recording's path; none: none.

@@ -41,7 +41,8 @@ void CPlayer::DrawWindow(int page)
     }
 
     // The bank tilts the horizon: up by shift at the window's first column, down at its last.
-    const int shift = static_cast<int>(std::tan(static_cast<double>(m_nRoll)) * (m_nPixelWidth / 2));
+    const int halfWidth = m_nPixelWidth / 2;
+    const int shift = static_cast<int>(std::tan(static_cast<double>(m_nRoll)) * halfWidth);
     const long x = static_cast<long>(64 * m_vPosition.X), y = static_cast<long>(64 * m_vPosition.Y);
     const long z = static_cast<long>(1024 * m_vPosition.Z);
     if (n == 1)

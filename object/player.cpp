@@ -166,7 +166,7 @@ void CPlayer::Move()
         m_vVelocity.Z = 0.0f;
     }
 
-    const float mh = static_cast<float>(GetGroundCell(m_vPosition.X, m_vPosition.Y) / 1024.0);
+    const float mh = static_cast<float>(static_cast<double>(GetGroundCell(m_vPosition.X, m_vPosition.Y)) / 1024.0);
     if (mh > m_vPosition.Z) {
         m_vPosition.Z = mh + 0.5f;
         if (m_vVelocity.Z < 0.0f)

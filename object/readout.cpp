@@ -16,7 +16,7 @@ void DrawReadout(const CPlayer& p, int page)
     // World units a second, as the flight model counts speed; the ground as it reads it.
     const CVector& v = p.m_vVelocity;
     const double speed = std::sqrt(static_cast<double>(v.X) * v.X + static_cast<double>(v.Y) * v.Y);
-    const double ground = GetGroundCell(p.m_vPosition.X, p.m_vPosition.Y) / 1024.0;
+    const double ground = static_cast<double>(GetGroundCell(p.m_vPosition.X, p.m_vPosition.Y)) / 1024.0;
     const double height = std::max(0.0, p.m_vPosition.Z - ground);
     char line[32];
     snprintf(line, sizeof line, "Speed %d", static_cast<int>(std::lround(std::min(speed, 999.0))));

@@ -337,6 +337,12 @@ bool CFlightRecording::Read(const std::string& path, std::string& error)
             a = b;
         }
         if (lineNo == 1) {
+            // The other recording of the game, written by --record: named, so nobody
+            // takes one for the other.
+            if (!w.empty() && w[0] == "kalven-recording")
+                return fail("a session recording (kalven --record), which only the tests play back; "
+                            "this needs a flight recording (\"" + std::string(FORMAT_NAME) + "\"), such as the "
+                            "hall of fame keeps in replays/");
             if (w.size() != 2 || w[0] != FORMAT_NAME)
                 return fail(std::string("not a recording (the first line must be \"") + FORMAT_NAME + " " +
                             std::to_string(FORMAT_VERSION) + "\")");

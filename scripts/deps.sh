@@ -45,8 +45,9 @@ if [ "${1:-play}" = "test" ]; then
   # The server's shell tests read its pages with curl; its store tests and the several
   # servers' test run a throw-away PostgreSQL cluster, the latter behind nginx.
   packages+=(curl postgresql-15 nginx-light)
-  # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes.
-  packages+=(clang libclang-rt-14-dev)
+  # The fuzz targets of the file readers: clang with libFuzzer and the sanitizer runtimes;
+  # clang-tidy's checks of the game's sources (scripts/tidy.sh).
+  packages+=(clang libclang-rt-14-dev clang-tidy)
 fi
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds (the browser build in build-web/ too),
-# runs every test through CTest; then the unit and game end-to-end tests again in
-# build-asan/ (clang, AddressSanitizer and UBSan), and a short fuzz run of every file
-# reader (FUZZ_SECONDS per reader, default 20; 0 skips it).
+# runs every test through CTest and clang-tidy's checks on the game (scripts/tidy.sh); then
+# the unit and game end-to-end tests again in build-asan/ (clang, AddressSanitizer and
+# UBSan), and a short fuzz run of every file reader (FUZZ_SECONDS per reader, default 20;
+# 0 skips it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
@@ -17,6 +18,7 @@ if ! grep -q "\"version\": \"$driver\"" "$driver_json" 2>/dev/null; then
 fi
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" "$@"
+"$root/scripts/tidy.sh" "$root/build"
 
 # The unit tests and the game's end-to-end tests again, built by clang with ASan and UBSan
 # (float-to-integer overflow included). The game's leak check stays off: SDL unloads the

@@ -18,7 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct _SDL_Joystick;
+struct _SDL_Joystick;  // NOLINT(bugprone-reserved-identifier): SDL's own name for it
 typedef struct _SDL_Joystick SDL_Joystick;
 
 // What the window is asked for at its start; the entry point fills it from the game's options.

@@ -4,7 +4,8 @@
 # pauses it, the picture then stands still), every checkpoint as recorded, and ends by
 # itself with status 0; the tool verifies the entry's time from the same recording. Watching
 # a longer flight, Page Down jumps 10 s on and Home back to the start, and what is shown
-# keeps to the recording.
+# keeps to the recording. The session recording of the same game (--record) is refused by
+# --replay, saying what it is.
 set -euo pipefail
 
 # shellcheck source=lib/x11.bash
@@ -15,7 +16,7 @@ enter_test_courses
 tool="$build/kalven-tool"
 
 # --- A flight: a second of thrust, through both gates, the name "Ace" ------------------------
-launch
+launch --record "$work/session.rec"
 fly_through_both_gates
 keys Escape
 wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
@@ -80,4 +81,11 @@ for bad in FLAT:0 FLAT:16 FLAT:abc; do
   [ "$status" -eq 1 ] || fail "--replay $bad gave status $status"
   grep -q "its entries are FLAT:1 to FLAT:15" "$work/err.log" || fail "--replay $bad: $(cat "$work/err.log")"
 done
+
+# --- The session the flight's game wrote (--record) is no flight to watch, and says so -------
+status=0
+"$game" --replay "$work/session.rec" >"$work/out.log" 2>"$work/err.log" || status=$?
+[ "$status" -eq 1 ] || fail "watching a session recording gave status $status"
+grep -q "a session recording (kalven --record), which only the tests play back" "$work/err.log" \
+  || fail "$(cat "$work/err.log")"
 echo "replay watch: all checks passed"

@@ -162,6 +162,8 @@ TEST_P(SpoiledRecording, IsRefusedNamingFileAndLine)
 INSTANTIATE_TEST_SUITE_P(Cases, SpoiledRecording, ::testing::Values(
     Spoiled{"Empty", [](std::string) { return std::string(); }, 1, "empty, not a recording"},
     Spoiled{"NoRecording", [](std::string) { return std::string("T 1\nK 1 2\n"); }, 1, "not a recording"},
+    Spoiled{"SessionRecording", [](std::string) { return std::string("kalven-recording 1\nT 1\n"); }, 1,
+            "a session recording (kalven --record), which only the tests play back"},
     Spoiled{"Binary", [](std::string s) { return s.substr(s.size() - 60); }, 1, "not a recording"},
     Spoiled{"NewerVersion", [](std::string s) { return Replace(s, "kalven-flight 1", "kalven-flight 2"); }, 1,
             "recording format version 2, this game reads version 1"},
