@@ -24,8 +24,24 @@ as() {
   fi
 }
 
+# A free port below the range the system gives connections their own ports from: the
+# cluster's port stays its own while it is stopped for a restart.
 free_port() {
-  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+  python3 - <<'EOF'
+import random, socket
+low = int(open("/proc/sys/net/ipv4/ip_local_port_range").read().split()[0])
+for _ in range(200):
+    port = random.randrange(10000, max(10001, low))
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+        print(port)
+        break
+    except OSError:
+        pass
+    finally:
+        s.close()
+EOF
 }
 
 run_server() {  # DIR: starts the cluster in DIR on the port it was made with
@@ -68,7 +84,7 @@ stop)
   as "$bin/pg_ctl" -D "$2/data" -w -m fast stop >/dev/null
   ;;
 start-again)
-  run_server "$2"
+  run_server "$2" || { tail -n 20 "$2/log" >&2; exit 1; }
   ;;
 restart)
   as "$bin/pg_ctl" -D "$2/data" -w -m fast stop >/dev/null

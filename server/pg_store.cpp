@@ -111,6 +111,12 @@ void Exec(pg_conn* c, const char* sql, Retry retry = Retry::NO)
     CResult r(c, sql, {}, retry);
 }
 
+// A statement whose rows, if any, are not needed.
+void Run(pg_conn* c, const char* sql, const std::vector<CParam>& params, Retry retry = Retry::YES)
+{
+    CResult r(c, sql, params, retry);
+}
+
 // Several statements in one text (a migration), with no parameters.
 void Script(pg_conn* c, const char* sql)
 {
@@ -292,7 +298,7 @@ bool CPostgresStore::Migrate(std::string& problem)
         if (m.number <= have)
             continue;
         Script(l.conn, m.sql);
-        CResult(l.conn, "INSERT INTO migrations (number, applied) VALUES ($1, EXTRACT(EPOCH FROM now())::BIGINT)",
+        Run(l.conn, "INSERT INTO migrations (number, applied) VALUES ($1, EXTRACT(EPOCH FROM now())::BIGINT)",
                 {m.number});
     }
     t.Commit();
@@ -351,7 +357,7 @@ std::optional<CPlayerRow> CPostgresStore::PlayerByName(const std::string& name)
 void CPostgresStore::PutBlob(const std::string& hash, const std::string& kind, const std::string& bytes)
 {
     CLease l(*this);
-    CResult(l.conn, "INSERT INTO blobs (hash, kind, bytes) VALUES ($1, $2, $3) ON CONFLICT (hash) DO NOTHING",
+    Run(l.conn, "INSERT INTO blobs (hash, kind, bytes) VALUES ($1, $2, $3) ON CONFLICT (hash) DO NOTHING",
             {hash, kind, Bytes(bytes)});
 }
 
@@ -401,7 +407,7 @@ CListing CPostgresStore::ListIn(pg_conn* c, const CEntryRow& e)
     CListing l;
     // The first to list a flight owns it; a concurrent listing of the same flight waits
     // for this one's row and then finds it.
-    CResult(c, "INSERT INTO flights (flight, player_id, course_id, listed) VALUES ($1, $2, $3, $4) "
+    Run(c, "INSERT INTO flights (flight, player_id, course_id, listed) VALUES ($1, $2, $3, $4) "
                "ON CONFLICT (flight) DO NOTHING",
             {e.flight, e.playerId, e.courseId, e.listed});
     CResult owner(c, "SELECT p.name FROM flights f JOIN players p ON p.id = f.player_id WHERE f.flight = $1 AND "
@@ -460,7 +466,7 @@ std::vector<CEntryRow> CPostgresStore::RemoveEntry(const std::string& courseId, 
     CLease l(*this);
     CTransaction t(l.conn);
     std::vector<CEntryRow> gone = Entries(l.conn, "course_id = $1 AND player_id = $2", {courseId, playerId, 1});
-    CResult(l.conn, "DELETE FROM entries WHERE course_id = $1 AND player_id = $2", {courseId, playerId});
+    Run(l.conn, "DELETE FROM entries WHERE course_id = $1 AND player_id = $2", {courseId, playerId});
     t.Commit();
     return gone;
 }
@@ -470,11 +476,11 @@ std::vector<CEntryRow> CPostgresStore::RemovePlayer(int64_t playerId)
     CLease l(*this);
     CTransaction t(l.conn);
     std::vector<CEntryRow> gone = Entries(l.conn, "$1::TEXT = '' AND player_id = $2", {"", playerId, 100000});
-    CResult(l.conn, "DELETE FROM entries WHERE player_id = $1", {playerId});
-    CResult(l.conn, "DELETE FROM flights WHERE player_id = $1", {playerId});
+    Run(l.conn, "DELETE FROM entries WHERE player_id = $1", {playerId});
+    Run(l.conn, "DELETE FROM flights WHERE player_id = $1", {playerId});
     // The courses they published stay, under the name they published them with.
-    CResult(l.conn, "UPDATE courses SET author_id = NULL WHERE author_id = $1", {playerId});
-    CResult(l.conn, "DELETE FROM players WHERE id = $1", {playerId});
+    Run(l.conn, "UPDATE courses SET author_id = NULL WHERE author_id = $1", {playerId});
+    Run(l.conn, "DELETE FROM players WHERE id = $1", {playerId});
     t.Commit();
     return gone;
 }
@@ -482,7 +488,7 @@ std::vector<CEntryRow> CPostgresStore::RemovePlayer(int64_t playerId)
 void CPostgresStore::AddJob(const CJobRow& j)
 {
     CLease l(*this);
-    CResult(l.conn, "INSERT INTO jobs (id, player_id, recording, created) VALUES ($1, $2, $3, $4)",
+    Run(l.conn, "INSERT INTO jobs (id, player_id, recording, created) VALUES ($1, $2, $3, $4)",
             {j.id, j.playerId, Bytes(j.recording), j.created}, Retry::NO);
 }
 
@@ -528,7 +534,7 @@ bool CPostgresStore::FinishJob(const CJobRow& job, const CEntryRow* entry, const
     if (entry)
         listing = ListIn(l.conn, *entry);
     const CVerdict v = verdict(listing);
-    CResult(l.conn, "UPDATE jobs SET state = 'done', status = $2, result = $3, finished = now(), recording = NULL "
+    Run(l.conn, "UPDATE jobs SET state = 'done', status = $2, result = $3, finished = now(), recording = NULL "
                     "WHERE id = $1",
             {job.id, v.status, v.result});
     t.Commit();
@@ -538,7 +544,7 @@ bool CPostgresStore::FinishJob(const CJobRow& job, const CEntryRow* entry, const
 void CPostgresStore::ReleaseJob(const CJobRow& job)
 {
     CLease l(*this);
-    CResult(l.conn, "UPDATE jobs SET state = 'queued', lease_until = NULL WHERE id = $1 AND state = 'verifying' AND "
+    Run(l.conn, "UPDATE jobs SET state = 'queued', lease_until = NULL WHERE id = $1 AND state = 'verifying' AND "
                     "attempt = $2",
             {job.id, job.attempt});
 }
@@ -628,7 +634,7 @@ bool CPostgresStore::Import(const std::vector<std::pair<CTableColumns, std::vect
                 p.null = v.kind == CValue::NUL;
                 params.push_back(std::move(p));
             }
-            CResult(l.conn, sql.c_str(), params);
+            Run(l.conn, sql.c_str(), params);
         }
     }
     // New players and listings number on from the copied ones.
