@@ -26,9 +26,13 @@ WORK = [None]
 
 
 def cleanup():
+    # Each started in a process group of its own: the group goes with it (nginx's workers,
+    # a verifying child), even when its leader was killed before.
     for p in PROCS:
-        if p.poll() is None:
-            p.kill()
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except OSError:
+            pass
     for p in PROCS:
         try:
             p.wait(timeout=5)
@@ -99,7 +103,8 @@ class Cluster:
         p = subprocess.Popen([self.bin, "--port", str(port), "--db", self.uri, "--files",
                               os.path.join(self.work, "files-s%d" % i), "--data-dir", self.data,
                               "--writes-per-minute", "0", "--reads-per-minute", "0", "--servers", str(self.o.servers),
-                              "--jobs", "2"], stdout=subprocess.PIPE, stderr=self.log("server%d" % i), text=True)
+                              "--jobs", "2"], stdout=subprocess.PIPE, stderr=self.log("server%d" % i), text=True,
+                             start_new_session=True)
         PROCS.append(p)
         line = p.stdout.readline()
         if "http://127.0.0.1:" not in line:
@@ -110,7 +115,7 @@ class Cluster:
     def start_worker(self, i):
         p = subprocess.Popen([self.bin, "worker", "--db", self.uri, "--files", os.path.join(self.work, "files-w%d" % i),
                               "--data-dir", self.data, "--lease", str(self.o.lease)],
-                             stdout=self.log("worker%d" % i), stderr=subprocess.STDOUT)
+                             stdout=self.log("worker%d" % i), stderr=subprocess.STDOUT, start_new_session=True)
         PROCS.append(p)
         self.workers[i] = p
 
@@ -158,7 +163,7 @@ http {{
         nginx = shutil.which("nginx") or "/usr/sbin/nginx"
         p = subprocess.Popen([nginx, "-p", prefix, "-c", os.path.join(prefix, "nginx.conf"), "-e",
                               os.path.join(prefix, "error.log"), "-g", "daemon off;"],
-                             stdout=self.log("nginx-" + name), stderr=subprocess.STDOUT)
+                             stdout=self.log("nginx-" + name), stderr=subprocess.STDOUT, start_new_session=True)
         PROCS.append(p)
         for _ in range(200):
             if Client(port, 1).request("GET", "/healthz")[0] == 200:
