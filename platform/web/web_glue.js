@@ -4,7 +4,8 @@
 // and learns of storage problems through Module.onStorage(message or null).
 var KalvenWeb = {
   uncapped: !!Module['uncapped'],
-  refreshes: 0,          // display refreshes seen, counted by the animation frames
+  refreshes: 0,          // display refreshes seen during flights, counted by the animation frames
+  counting: false,
   hiddenSince: null,     // performance.now() when the page was hidden, null while shown
   hiddenTotal: 0,        // milliseconds the page has been hidden so far
   ctx: null,
@@ -217,10 +218,20 @@ Module['kalven'] = KalvenWeb;
 KalvenWeb.channel.port1.onmessage = function () { KalvenWeb.yielded.shift()(); };
 document.addEventListener('visibilitychange', KalvenWeb.noteVisibility);
 KalvenWeb.noteVisibility();
-(function countRefresh() {
-  KalvenWeb.refreshes = (KalvenWeb.refreshes + 1) >>> 0;
-  requestAnimationFrame(countRefresh);
-})();
+// Display refreshes are counted while a flight shows (it draws one picture per refresh at
+// most); the text screen needs no count, and a page that waits then costs nothing.
+KalvenWeb.countRefreshes = function (on) {
+  if (on === KalvenWeb.counting)
+    return;
+  KalvenWeb.counting = !!on;
+  var round = KalvenWeb.countRound = (KalvenWeb.countRound || 0) + 1;  // an older loop stops
+  (function countRefresh() {
+    if (!KalvenWeb.counting || round !== KalvenWeb.countRound)
+      return;
+    KalvenWeb.refreshes = (KalvenWeb.refreshes + 1) >>> 0;
+    requestAnimationFrame(countRefresh);
+  })();
+};
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {

@@ -12,6 +12,7 @@
 // web_glue.js keeps the browser's side; these calls reach it.
 EM_JS(double, web_clock_ms, (), { return KalvenWeb.clockMs(); });
 EM_JS(uint32_t, web_refresh_count, (), { return KalvenWeb.refreshes; });
+EM_JS(void, web_count_refreshes, (int on), { KalvenWeb.countRefreshes(on); });
 EM_JS(void, web_present, (const uint8_t* rgba, int width, int height), {
     KalvenWeb.present(rgba, width, height);
 });
@@ -49,6 +50,7 @@ WebPlatform::~WebPlatform()
 
 void WebPlatform::SetGraphicsMode(bool on)
 {
+    web_count_refreshes(on ? 1 : 0);
     m_graphics = on;
     m_visible = visiblePage;
     m_dirty = true;
@@ -101,8 +103,9 @@ void WebPlatform::ShowPage(int page)
 void WebPlatform::Refresh(bool force)
 {
     // One picture per display refresh at most; none while the page is hidden.
+    // The text screen changes only at the waits' own wake-ups: no count to wait for there.
     const uint32_t refresh = web_refresh_count();
-    if (!force && refresh == m_presentedRefresh)
+    if (!force && m_graphics && refresh == m_presentedRefresh)
         return;
     if (m_graphics) {
         if (!force && !m_pageNew && !m_dirty)
@@ -137,10 +140,17 @@ void WebPlatform::Present(int width, int height, const std::function<void()>& dr
 
 int WebPlatform::MsToNextBlink() const
 {
-    constexpr uint32_t LONGEST_MS = 250;  // a look now and then all the same
+    constexpr uint32_t LONGEST_MS = 1000;  // a look now and then all the same
     if (m_graphics)
         return LONGEST_MS;
-    return static_cast<int>(std::min(MsToNextBlinkPhase(static_cast<uint64_t>(web_clock_ms())), LONGEST_MS));
+    // A screen where nothing blinks (the menu hides the cursor) changes with no phase.
+    const auto now = static_cast<uint64_t>(web_clock_ms());
+    const uint32_t next = MsToNextBlinkPhase(now);
+    const TextPicture shown = TextPictureAt(*this, now);
+    if (shown == TextPictureAt(*this, now + next) &&
+        shown == TextPictureAt(*this, now + next + MsToNextBlinkPhase(now + next)))
+        return LONGEST_MS;
+    return static_cast<int>(std::min(next, LONGEST_MS));
 }
 
 const CPlatform::HelpLines* WebPlatform::SurroundingHelp() const

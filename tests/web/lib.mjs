@@ -84,7 +84,8 @@ export async function startGame(options = {}) {
       const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0],
                     buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
       window.testPad = pad;
-      navigator.getGamepads = () => [pad.connected ? pad : null];
+      window.testPad2 = null;  // a second pad, when a test plugs one in
+      navigator.getGamepads = () => [pad.connected ? pad : null, window.testPad2];
     });
   }
   const page = await context.newPage();

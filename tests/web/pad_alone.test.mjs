@@ -1,8 +1,8 @@
 // A player with only a gamepad and no key at all: from the menu (d-pad, A) to Joystick 1
 // for player one, the calibration answered with the pad, a flight through both gates of
 // the test course with the stick and its button, B to end it, a name picked letter by
-// letter (pulling the pad out and back in on the way), kept after a reload; the desktop's
-// tool verifies the recorded flight.
+// letter (pulling the pad out and back in on the way, a second pad plugged in finishing
+// it), kept after a reload; the desktop's tool verifies the recorded flight.
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
 const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
@@ -66,7 +66,19 @@ await run(async keep => {
     window.testPad.connected = true;
   });
   await page.waitForTimeout(100);
-  await game.tapPad(A);
+  // A second pad plugged in works as well: up picks C, down B again, its A ends.
+  await page.evaluate(() => {
+    window.testPad2 = { id: 'second pad', index: 1, connected: true, mapping: 'standard', axes: [0, 0],
+                        buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+  });
+  for (const button of [UP, DOWN, A]) {
+    for (const pressed of [true, false]) {
+      await page.evaluate(([button, pressed]) => {
+        window.testPad2.buttons[button] = { pressed, value: pressed ? 1 : 0 };
+      }, [button, pressed]);
+      await page.waitForTimeout(120);
+    }
+  }
   await waitFor(async () => ((await game.files())['FLAT.HI'] || '').split('\n')[1] === 'AB', 10000,
                 'the name was not saved in FLAT.HI');
   let hi = (await game.files())['FLAT.HI'] || '';

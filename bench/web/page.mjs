@@ -1,0 +1,75 @@
+// The page's own figures, in one run of headless Chromium against scripts/serve_site.py
+// (gzip copies as a web server sends them): the first menu's picture after the navigation
+// began, locally and at 1.6 Mbit/s with 150 ms of latency (median of three fresh visits);
+// the bytes a first visit fetches; the main thread's busy share of a core while the menu
+// waits and during a flight at one frame per display refresh. Run by hand (node
+// bench/web/page.mjs) with the site built and the web tests' driver installed.
+import { spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const webDir = process.env.KALVEN_WEB_BUILD || path.join(sourceDir, 'build-web');
+const playwright = createRequire(path.join(webDir, 'npm') + '/')('playwright-core');
+const chromiumPath = process.env.KALVEN_CHROMIUM || '/usr/bin/chromium';
+
+const server = spawn('python3', [path.join(sourceDir, 'scripts/serve_site.py'), '0', path.join(webDir, 'site')],
+                     { stdio: ['ignore', 'pipe', 'ignore'] });
+const site = await new Promise(resolve => server.stdout.once('data', d => resolve(/http:\S+\//.exec(String(d))[0])));
+const browser = await playwright.chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+
+// A fresh profile's first visit: the first picture's time and the bytes fetched.
+async function visit(network) {
+  const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  let bytes = 0;
+  cdp.on('Network.loadingFinished', e => { bytes += e.encodedDataLength; });
+  if (network)
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
+  await page.goto(site);
+  await page.waitForFunction(() => window.Module && Module.kalven && Module.kalven.presents > 0, null, { timeout: 30000 });
+  const ms = await page.evaluate(() => Module.kalven.firstPresentMs);
+  return { ms, bytes, page, cdp, context };
+}
+
+const median = xs => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+async function firstMenu(network) {
+  const runs = [];
+  for (let i = 0; i < 3; ++i) {
+    const v = await visit(network);
+    runs.push(v);
+    if (i < 2)
+      await v.context.close();
+  }
+  return { ms: median(runs.map(r => r.ms)), last: runs[2] };
+}
+
+// The main thread's busy time over ms, as a share of one core.
+async function busy(cdp, ms) {
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  const t0 = await task(), w0 = Date.now();
+  await new Promise(r => setTimeout(r, ms));
+  return (await task() - t0) / ((Date.now() - w0) / 1000);
+}
+
+const local = await firstMenu(null);
+console.log(`first menu, local server: ${local.ms.toFixed(0)} ms`);
+console.log(`bytes of a first visit: ${(local.last.bytes / 1024).toFixed(0)} KB as sent`);
+const slow = await firstMenu({ latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
+console.log(`first menu at 1.6 Mbit/s, 150 ms: ${slow.ms.toFixed(0)} ms`);
+await slow.last.context.close();
+
+const { page, cdp } = local.last;
+await page.waitForTimeout(1000);
+console.log(`idle menu: ${(100 * await busy(cdp, 5000)).toFixed(1)} % of a core`);
+await page.focus('#canvas');
+await page.keyboard.press('Enter');
+await page.waitForFunction(() => canvas.width === 320, null, { timeout: 30000 });
+await page.waitForTimeout(1000);
+console.log(`flight, one frame per refresh: ${(100 * await busy(cdp, 5000)).toFixed(1)} % of a core`);
+await browser.close();
+server.kill();
