@@ -77,3 +77,25 @@ int WaitTypedChar()
         return 13;
     return pPlatform->WaitChar();
 }
+
+CTextScreenSave::CTextScreenSave()
+    : m_aCells(pPlatform->text),
+      m_nCursorX(pPlatform->cursorX),
+      m_nCursorY(pPlatform->cursorY),
+      m_nCursorStart(pPlatform->cursorStart),
+      m_nCursorEnd(pPlatform->cursorEnd),
+      m_nCurX(curx),
+      m_nCurY(cury),
+      m_nAttr(attr)
+{
+}
+
+CTextScreenSave::~CTextScreenSave()
+{
+    pPlatform->text = m_aCells;
+    pPlatform->SetCursorShape(m_nCursorStart, m_nCursorEnd);
+    pPlatform->SetCursorPos(m_nCursorX, m_nCursorY);
+    curx = m_nCurX;
+    cury = m_nCurY;
+    attr = m_nAttr;
+}

@@ -2,7 +2,10 @@
 // Menu, hall of fame and name entry talk to the player through it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/platform.h"
 
 extern int curx;  // column (0-79) where the next character goes
 extern int cury;  // row (0-24) where the next character goes
@@ -33,3 +36,20 @@ uint8_t WaitKey();
 // Called by name entry: waits for one typed character, without echo (Enter 13,
 // Backspace 8, Esc 27, printable ASCII). Enter (13) once the window is closing.
 int WaitTypedChar();
+
+// Called by the overlay screens (help, controls, hall of fame): keeps what the text screen
+// showed, the hardware cursor and the write position and attribute, and puts them all back
+// exactly when it goes out of scope.
+class CTextScreenSave {
+public:
+    CTextScreenSave();
+    ~CTextScreenSave();
+    CTextScreenSave(const CTextScreenSave&) = delete;
+    CTextScreenSave& operator=(const CTextScreenSave&) = delete;
+
+private:
+    std::array<TextCell, TEXT_COLS * TEXT_ROWS> m_aCells;
+    int m_nCursorX, m_nCursorY;
+    int m_nCursorStart, m_nCursorEnd;
+    int m_nCurX, m_nCurY, m_nAttr;
+};

@@ -95,10 +95,7 @@ void ChooseKey(CKeyLayouts& keys, int layout, int action)
 
 void ShowControls()
 {
-    const auto cells = pPlatform->text;
-    const int x = pPlatform->cursorX, y = pPlatform->cursorY;
-    const int start = pPlatform->cursorStart, end = pPlatform->cursorEnd;
-    const int oldx = curx, oldy = cury, oldattr = attr;
+    const CTextScreenSave saved;  // put back exactly when this screen closes
     cursoroff();
 
     CKeyLayouts keys = CurrentKeyLayouts();
@@ -131,11 +128,4 @@ void ShowControls()
             WaitKey();
         }
     }
-
-    pPlatform->text = cells;
-    pPlatform->SetCursorShape(start, end);
-    pPlatform->SetCursorPos(x, y);
-    curx = oldx;
-    cury = oldy;
-    attr = oldattr;
 }

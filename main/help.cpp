@@ -113,20 +113,10 @@ void DrawHelp()
 
 void ShowHelp()
 {
-    // What the screen showed, to put back exactly.
-    const auto cells = pPlatform->text;
-    const int x = pPlatform->cursorX, y = pPlatform->cursorY;
-    const int start = pPlatform->cursorStart, end = pPlatform->cursorEnd;
-    const int oldx = curx, oldy = cury, oldattr = attr;
+    const CTextScreenSave saved;  // put back exactly when this screen closes
     cursoroff();
     DrawHelp();
     WaitKey();
-    pPlatform->text = cells;
-    pPlatform->SetCursorShape(start, end);
-    pPlatform->SetCursorPos(x, y);
-    curx = oldx;
-    cury = oldy;
-    attr = oldattr;
 }
 
 void ShowHelpDuringFlight(CPlayer* const (&players)[2])

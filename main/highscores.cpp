@@ -289,10 +289,7 @@ void ShowHallOfFame(const char* course)
 {
     if (!course)
         return;
-    const auto cells = pPlatform->text;
-    const int x = pPlatform->cursorX, y = pPlatform->cursorY;
-    const int start = pPlatform->cursorStart, end = pPlatform->cursorEnd;
-    const int oldx = curx, oldy = cury, oldattr = attr;
+    const CTextScreenSave saved;  // put back exactly when this screen closes
     Table table;
     table.Read((std::string(course) + ".HI").c_str());
     table.Show();
@@ -300,10 +297,4 @@ void ShowHallOfFame(const char* course)
     PRINT("Press any key");
     GOTOXY(1, 1);
     WaitKey();
-    pPlatform->text = cells;
-    pPlatform->SetCursorShape(start, end);
-    pPlatform->SetCursorPos(x, y);
-    curx = oldx;
-    cury = oldy;
-    attr = oldattr;
 }
