@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/resample.h"
 #include "vga/vga.h"
 
 const std::array<uint32_t, 16> textColors = {
@@ -123,4 +124,19 @@ Rect43 Letterbox43(int w, int h)
     r.x = (w - r.w) / 2;
     r.y = (h - r.h) / 2;
     return r;
+}
+
+ScreenshotPicture ScreenshotPictureOf(const CPlatform& p, const GlyphTable& font, bool graphics,
+                                      int visiblePage)
+{
+    const ImageSize page = PageImageSize();
+    const int w = graphics ? page.w : TEXT_PIXEL_WIDTH;
+    const int h = graphics ? page.h : TEXT_PIXEL_HEIGHT;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    if (graphics)
+        PageToRgb(visiblePage, pixels.data());
+    else
+        TextToRgb(p, font, true, true, pixels.data());
+    const ShotSize shot = ScreenshotSize(w, h);
+    return {shot.w, shot.h, ScaleNearest(pixels.data(), w, h, shot.w, shot.h)};
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -72,6 +73,16 @@ uint32_t MsToNextBlinkPhase(uint64_t ms);
 // Called by backends whose screen takes bytes R, G, B, A (a browser's canvas): n pixels
 // of 0x00RRGGBB as opaque RGBA.
 void RgbToRgba(const uint32_t* rgb, size_t n, uint8_t* rgba);
+
+// Called by the backends' screenshot key: what shows (the visible page while graphics are
+// on, else the text screen with its cursor and every character lit) at 4:3 as the window
+// shows it, every pixel repeated whole, so the picture stays crisp.
+struct ScreenshotPicture {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, top row first
+};
+ScreenshotPicture ScreenshotPictureOf(const CPlatform& p, const GlyphTable& font, bool graphics,
+                                      int visiblePage);
 
 // Called by the window on every redraw: the largest 4:3 rectangle centred in w x h.
 struct Rect43 {

@@ -9,11 +9,9 @@
 
 #include "platform/font.h"
 #include "platform/replace_file.h"
-#include "platform/resample.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/sdl_platform.h"
 #include "image/png.h"
-#include "vga/vga.h"
 
 namespace {
 constexpr int MAX_SCREENSHOTS = 9999;
@@ -21,20 +19,10 @@ constexpr int MAX_SCREENSHOTS = 9999;
 
 void SdlPlatform::Screenshot()
 {
-    const ImageSize page = PageImageSize();
-    const int w = m_graphics ? page.w : TEXT_PIXEL_WIDTH;
-    const int h = m_graphics ? page.h : TEXT_PIXEL_HEIGHT;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    if (m_graphics)
-        PageToRgb(m_visible, pixels.data());
-    else
-        TextToRgb(*this, fontCp437, true, true, pixels.data());
-    // At 4:3, as the window shows it, every pixel repeated whole: crisp.
-    const ShotSize shot = ScreenshotSize(w, h);
-    const std::vector<uint32_t> scaled = ScaleNearest(pixels.data(), w, h, shot.w, shot.h);
+    const ScreenshotPicture shot = ScreenshotPictureOf(*this, fontCp437, m_graphics, m_visible);
     std::vector<uint8_t> rgb;
-    rgb.reserve(scaled.size() * 3);
-    for (const uint32_t p : scaled) {
+    rgb.reserve(shot.pixels.size() * 3);
+    for (const uint32_t p : shot.pixels) {
         rgb.push_back(static_cast<uint8_t>(p >> 16));
         rgb.push_back(static_cast<uint8_t>(p >> 8));
         rgb.push_back(static_cast<uint8_t>(p));

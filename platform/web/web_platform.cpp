@@ -6,7 +6,7 @@
 
 #include "platform/font.h"
 #include "platform/pit_clock.h"
-#include "platform/resample.h"
+#include "platform/screen_image.h"
 #include "vga/vga.h"
 
 // web_glue.js keeps the browser's side; these calls reach it.
@@ -72,19 +72,10 @@ void WebPlatform::BetweenFlights(std::function<void()> fn)
 
 void WebPlatform::Screenshot()
 {
-    const ImageSize page = PageImageSize();
-    const int w = m_graphics ? page.w : TEXT_PIXEL_WIDTH;
-    const int h = m_graphics ? page.h : TEXT_PIXEL_HEIGHT;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    if (m_graphics)
-        PageToRgb(m_visible, pixels.data());
-    else
-        TextToRgb(*this, fontCp437, true, true, pixels.data());
-    // At 4:3, as the page shows it, every pixel repeated whole: crisp, as the desktop's.
-    const ShotSize shot = ScreenshotSize(w, h);
-    const std::vector<uint32_t> scaled = ScaleNearest(pixels.data(), w, h, shot.w, shot.h);
-    std::vector<uint8_t> rgba(scaled.size() * 4);
-    RgbToRgba(scaled.data(), scaled.size(), rgba.data());
+    // At 4:3, as the page shows it, crisp, as the desktop's.
+    const ScreenshotPicture shot = ScreenshotPictureOf(*this, fontCp437, m_graphics, m_visible);
+    std::vector<uint8_t> rgba(shot.pixels.size() * 4);
+    RgbToRgba(shot.pixels.data(), shot.pixels.size(), rgba.data());
     web_save_picture(rgba.data(), shot.w, shot.h);
 }
 
