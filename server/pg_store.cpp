@@ -148,15 +148,6 @@ private:
     bool m_done = false;
 };
 
-std::string NameKey(const std::string& name)
-{
-    std::string k = name;
-    for (char& c : k)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return k;
-}
-
 CPlayerRow PlayerOf(const CResult& r)
 {
     return {r.Int(0, 0), r.Text(0, 1), r.Text(0, 2), r.Int(0, 3)};

@@ -110,15 +110,6 @@ private:
     bool m_done = false;
 };
 
-std::string NameKey(const std::string& name)
-{
-    std::string k = name;
-    for (char& c : k)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return k;
-}
-
 CPlayerRow PlayerOf(CStatement& s)
 {
     return {s.Int(0), s.Text(1), s.Text(2), s.Int(3)};

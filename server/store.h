@@ -12,6 +12,18 @@
 #include <string>
 #include <vector>
 
+// Called by every store: the key that makes player names unique whatever their case
+// (ASCII letters folded to lower case). One definition, so a store copied into another
+// keeps the same keys.
+inline std::string NameKey(const std::string& name)
+{
+    std::string k = name;
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return k;
+}
+
 // A store that cannot do what was asked (its disk full, its database gone): the request
 // fails as a whole and nothing of it is kept.
 struct CStoreError : std::runtime_error {
