@@ -16,6 +16,7 @@
 #include "platform/game_dir.h"
 #include "server/backlog.h"
 #include "server/child.h"
+#include "server/command_line.h"
 #include "server/http.h"
 #include "server/metrics.h"
 #include "server/open_store.h"
@@ -40,15 +41,7 @@ constexpr const char* USAGE =
 
 int Usage(const std::string& problem)
 {
-    fprintf(stderr, "kalven-server: %s\n%s", problem.c_str(), USAGE);
-    return 2;
-}
-
-bool Number(const std::string& s, long low, long high, long& out)
-{
-    char* end = nullptr;
-    out = strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0' && out >= low && out <= high;
+    return ::Usage(USAGE, problem);
 }
 
 void PrintRemoved(const std::vector<CEntryRow>& gone)

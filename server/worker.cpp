@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/game_dir.h"
+#include "server/command_line.h"
 #include "server/open_store.h"
 #include "server/service.h"
 
@@ -77,19 +78,6 @@ void Take(CService& service, const std::string& name, int lease)
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
     }
-}
-
-bool Number(const std::string& s, long low, long high, long& out)
-{
-    char* end = nullptr;
-    out = strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0' && out >= low && out <= high;
-}
-
-int Usage(const char* usage, const std::string& problem)
-{
-    fprintf(stderr, "kalven-server: %s\n%s", problem.c_str(), usage);
-    return 2;
 }
 
 }  // namespace
