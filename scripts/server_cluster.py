@@ -26,9 +26,13 @@ WORK = [None]
 
 
 def cleanup():
+    # Each started in a process group of its own: the group goes with it (nginx's workers,
+    # a verifying child), even when its leader was killed before.
     for p in PROCS:
-        if p.poll() is None:
-            p.kill()
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except OSError:
+            pass
     for p in PROCS:
         try:
             p.wait(timeout=5)
@@ -99,7 +103,8 @@ class Cluster:
         p = subprocess.Popen([self.bin, "--port", str(port), "--db", self.uri, "--files",
                               os.path.join(self.work, "files-s%d" % i), "--data-dir", self.data,
                               "--writes-per-minute", "0", "--reads-per-minute", "0", "--servers", str(self.o.servers),
-                              "--jobs", "2"], stdout=subprocess.PIPE, stderr=self.log("server%d" % i), text=True)
+                              "--jobs", "2"], stdout=subprocess.PIPE, stderr=self.log("server%d" % i), text=True,
+                             start_new_session=True)
         PROCS.append(p)
         line = p.stdout.readline()
         if "http://127.0.0.1:" not in line:
@@ -110,7 +115,7 @@ class Cluster:
     def start_worker(self, i):
         p = subprocess.Popen([self.bin, "worker", "--db", self.uri, "--files", os.path.join(self.work, "files-w%d" % i),
                               "--data-dir", self.data, "--lease", str(self.o.lease)],
-                             stdout=self.log("worker%d" % i), stderr=subprocess.STDOUT)
+                             stdout=self.log("worker%d" % i), stderr=subprocess.STDOUT, start_new_session=True)
         PROCS.append(p)
         self.workers[i] = p
 
@@ -158,7 +163,7 @@ http {{
         nginx = shutil.which("nginx") or "/usr/sbin/nginx"
         p = subprocess.Popen([nginx, "-p", prefix, "-c", os.path.join(prefix, "nginx.conf"), "-e",
                               os.path.join(prefix, "error.log"), "-g", "daemon off;"],
-                             stdout=self.log("nginx-" + name), stderr=subprocess.STDOUT)
+                             stdout=self.log("nginx-" + name), stderr=subprocess.STDOUT, start_new_session=True)
         PROCS.append(p)
         for _ in range(200):
             if Client(port, 1).request("GET", "/healthz")[0] == 200:
@@ -440,37 +445,40 @@ def main():
               "after it came back" % (down_answers, recovered_in or -1))
 
     if o.measure and ok:
-        measure(c, o, course, tokens[o.clients], minute, check)
+        measure(c, o, course, tokens[o.clients], minute, flights[2 * o.clients], check)
 
     print("all checks passed" if ok else "CHECKS FAILED")
     cleanup()
     os._exit(0 if ok else 1)
 
 
-def measure(c, o, course, token, minute, check):
+def measure(c, o, course, token, minute, short, check):
     # The server killed by the faults, again on its port.
     for i, (p, port) in list(c.servers.items()):
         if p.poll() is not None:
             c.start_server(i, port)
     # Verifications a second: the workers stopped, the queue filled, then one (or two) let go.
     api = Client(c.nginx["all"])
-    for n_workers in (1, 2):
+    for what, recording, count, n_workers in (("one-minute recordings", minute, o.minutes, 1),
+                                              ("one-minute recordings", minute, o.minutes, 2),
+                                              ("flights of 3 s", short, 5 * o.minutes, 1),
+                                              ("flights of 3 s", short, 5 * o.minutes, 2)):
         for w in list(c.workers.values()):
             if w.poll() is None:
                 w.send_signal(signal.SIGTERM)
                 w.wait(timeout=30)
         c.workers.clear()
-        for _ in range(o.minutes):
-            s, _ = api.request("POST", "/api/v1/submissions", minute, token)
-            check(s == 202, "a minute was not queued: %d" % s)
+        for _ in range(count):
+            s, _ = api.request("POST", "/api/v1/submissions", recording, token)
+            check(s == 202, "a recording was not queued: %d" % s)
         t = time.monotonic()
         for i in range(n_workers):
             c.start_worker(10 + i)
         while c.psql("SELECT COUNT(*) FROM jobs WHERE state <> 'done'") != "0" and time.monotonic() - t < 120:
             time.sleep(0.02)
         dt = time.monotonic() - t
-        print("one-minute recordings verified by %d worker%s: %d in %.2f s, %.1f a second" %
-              (n_workers, "" if n_workers == 1 else "s", o.minutes, dt, o.minutes / dt))
+        print("%s verified by %d worker%s: %d in %.2f s, %.1f a second" %
+              (what, n_workers, "" if n_workers == 1 else "s", count, dt, count / dt))
 
     # Table reads a second through nginx, in front of one server and of all of them.
     c.start_nginx("one", [0])

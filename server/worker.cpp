@@ -66,6 +66,10 @@ void Take(CService& service, const std::string& name, int lease)
                                          : "refused: " + verdict.body.value("reason", std::string());
             Say("worker " + name + ": job " + job->id.substr(0, 8) + " (attempt " + std::to_string(job->attempt) +
                 ") " + (written ? what : "not written: " + what));
+            // Given back for what this machine cannot do now (its disk): a pause before the
+            // queue's oldest job, likely the same one, is taken again.
+            if (!written && verdict.status >= 500)
+                std::this_thread::sleep_for(std::chrono::seconds(1));
         } catch (const CStoreError& e) {
             if (!down)
                 Say("worker " + name + ": " + e.what());
