@@ -1,17 +1,18 @@
 // A phone (390 x 844, touch, no keyboard): the touch controls choose the test course and
 // fly it through both gates, a drag and a pinch on the game neither scroll nor zoom the
 // page, two fingers hold two keys at once (thrust and a turn), the name is typed on the
-// system's keyboard (text put into the page's field, as an on-screen keyboard does) and
-// is in FLAT.HI after a reload; the desktop's tool verifies the recorded flight. A key
-// pressed meanwhile hides the controls, letting go of what they held; a touch brings them
-// back. Lying on its side the phone shows the picture as large as its height allows.
+// system's keyboard (text put into the page's field, as an on-screen keyboard does) and is
+// in FLAT.HI after a reload; the desktop's tool verifies the recorded flight. An editing
+// flight places and saves an object by touch. A key pressed meanwhile hides the controls,
+// letting go of what they held, and so does a gamepad's button; a touch brings them back.
+// Lying on its side the phone shows the picture as large as its height allows.
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
 const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const SKY_ROWS = [0, 120];
 
 await run(async keep => {
-  const game = keep(await startGame({ touch: true }));
+  const game = keep(await startGame({ touch: true, gamepad: true }));
   const { page } = game;
   const cdp = await game.context.newCDPSession(page);
   const centre = async name => {
@@ -121,10 +122,29 @@ await run(async keep => {
   await waitFor(() => page.evaluate(() => Module.kalven.listRecordings().length > 0), 10000,
                 'the flight was not kept in replays/');
   const recording = await page.evaluate(() => Array.from(Module.kalven.listRecordings()[0][1]));
+
+  // --- The editor by touch: E, the editor's keys behind Edit, N places an object, O saves --
+  const objects = () => game.files().then(files => ((files['FLAT.OBJ'] || '').match(/^OBJECT$/gm) || []).length);
+  const placed = await objects();
+  await tapKey('E: an editing flight');
+  await game.waitForSky('the touch E did not start an editing flight');
+  await tapKey('the editor\'s keys');
+  await tapKey('editor key N');
+  await page.waitForTimeout(300);
+  await tapKey('editor key O');
+  await waitFor(async () => (await objects()) === placed + 1, 10000, 'the editor\'s N and O by touch did not save an object');
   await game.reload();
   const hi = (await game.files())['FLAT.HI'] || '';
   if (hi.split('\n')[1] !== 'Ace')
     fail('after a reload FLAT.HI holds: ' + JSON.stringify(hi));
+
+  // A gamepad used hides the controls too; a touch brings them back.
+  await game.tapPad(13);
+  if (await page.locator('#touch').isVisible())
+    fail('a gamepad did not hide the touch controls');
+  await page.touchscreen.tap(10, 10);
+  if (!(await page.locator('#touch').isVisible()))
+    fail('after the gamepad a touch did not bring the touch controls back');
 
   // --- Lying on its side: the picture fills the height, the controls beside it -----------
   await page.setViewportSize({ width: 844, height: 390 });
