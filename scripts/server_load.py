@@ -72,7 +72,12 @@ def main():
     o = a.parse_args()
     # However it goes, the run ends: a watchdog ends the process.
     limit = o.seconds * 3 + o.read_seconds * 2 + o.minutes * 2 + 120
-    watchdog = threading.Timer(limit, lambda: os._exit(3))
+    def give_up():
+        print("FAILED: the run took longer than %.0f s" % limit)
+        for p in PROCS:
+            p.kill()
+        os._exit(3)
+    watchdog = threading.Timer(limit, give_up)
     watchdog.daemon = True
     watchdog.start()
 

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +18,6 @@
 #include "replay/replays.h"
 #include "object/world.h"
 #include "platform/scripted/scripted_platform.h"
-
-extern char** environ;
 
 namespace server_test {
 
@@ -139,12 +137,22 @@ void ServerRun::Start(const std::vector<std::string>& extra)
         argv.push_back(w.data());
     argv.push_back(nullptr);
     const fs::path out = dir / "server.out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "server.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(posix_spawn(&pid, KALVEN_SERVER_BIN, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int errFd = open((dir / "server.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(outFd, 0);
+    ASSERT_GE(errFd, 0);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // However the test program ends, its server goes with it.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        execv(KALVEN_SERVER_BIN, argv.data());
+        _exit(127);
+    }
+    close(outFd);
+    close(errFd);
     // Its first line says where it listens.
     for (int i = 0; i < 1000 && url.empty(); ++i) {
         const std::string text = Slurp(out);

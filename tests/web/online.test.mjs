@@ -18,6 +18,8 @@ async function startServer() {
     '--data-dir', path.join(sourceDir, 'tests/data/game'), '--web', siteDir], { stdio: ['ignore', 'pipe', 'inherit'] });
   let out = '';
   server.stdout.on('data', d => { out += d; });
+  // A failing check ends the test at once: the server goes with it.
+  process.on('exit', () => server.kill());
   await waitFor(() => /http:\/\/127\.0\.0\.1:\d+\//.test(out), 10000, 'kalven-server did not start');
   return { url: out.match(/http:\/\/127\.0\.0\.1:\d+/)[0],
            stop() { server.kill(); rmSync(dir, { recursive: true, force: true }); } };
