@@ -189,8 +189,9 @@ int main(int argc, char** argv)
     server.set_read_timeout(10);
     server.set_write_timeout(30);
     http.webDir = webDir.empty() ? "" : AbsolutePath(webDir);
-    AddRoutes(server, service, http);
+    // First: the browser build's files answer every path the routes after them leave.
     AddOperationsRoutes(server, service);
+    AddRoutes(server, service, http);
     const int bound = port == 0 ? server.bind_to_any_port(bind) : (server.bind_to_port(bind, static_cast<int>(port)) ? static_cast<int>(port) : -1);
     if (bound < 0) {
         fprintf(stderr, "kalven-server: cannot listen on %s port %ld\n", bind.c_str(), port);

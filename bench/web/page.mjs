@@ -1,6 +1,7 @@
 // The page's own figures, in one run of headless Chromium against scripts/serve_site.py
 // (gzip copies as a web server sends them): the first menu's picture after the navigation
-// began, locally and at 1.6 Mbit/s with 150 ms of latency (median of three fresh visits);
+// began, locally and at 1.6 Mbit/s with 150 ms of latency (median of three fresh visits),
+// and offline with the service worker warm (median of three reloads);
 // the bytes a first visit fetches; the main thread's busy share of a core while the menu
 // waits and during a flight at one frame per display refresh. Run by hand (node
 // bench/web/page.mjs) with the site built and the web tests' driver installed.
@@ -62,6 +63,25 @@ console.log(`bytes of a first visit: ${(local.last.bytes / 1024).toFixed(0)} KB 
 const slow = await firstMenu({ latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8 });
 console.log(`first menu at 1.6 Mbit/s, 150 ms: ${slow.ms.toFixed(0)} ms`);
 await slow.last.context.close();
+
+// A visit with the service worker warm (the site cached whole by an earlier one) and the
+// network gone: the median of three reloads.
+async function offlineMenu() {
+  const v = await visit(null);
+  await v.page.waitForFunction(async () => (await navigator.serviceWorker.ready).active &&
+                                            (await caches.keys()).length === 1, null, { timeout: 30000 });
+  await v.page.waitForTimeout(500);  // the worker's install done
+  await v.context.setOffline(true);
+  const runs = [];
+  for (let i = 0; i < 3; ++i) {
+    await v.page.reload();
+    await v.page.waitForFunction(() => window.Module && Module.kalven && Module.kalven.presents > 0, null, { timeout: 30000 });
+    runs.push(await v.page.evaluate(() => Module.kalven.firstPresentMs));
+  }
+  await v.context.close();
+  return median(runs);
+}
+console.log(`first menu offline, service worker warm: ${(await offlineMenu()).toFixed(0)} ms`);
 
 const { page, cdp } = local.last;
 await page.waitForTimeout(1000);

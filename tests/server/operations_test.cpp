@@ -8,6 +8,12 @@ class Operations : public ServerRun {};
 
 TEST_F(Operations, ReadyWhileTheDatabaseAnswersAndCountingWhatWasDone)
 {
+    // Served beside the browser build, whose files answer the paths nothing else takes.
+    Stop();
+    fs::create_directories(dir / "site");
+    std::ofstream(dir / "site" / "index.html") << "<!doctype html><title>Kalven</title>\n";
+    Start({"--web", (dir / "site").string()});
+    EXPECT_EQ(Get("/").status, 200);
     const COnlineReply health = Get("/healthz");
     EXPECT_EQ(health.status, 200);
     EXPECT_EQ(health.body, "ok\n");
@@ -29,8 +35,8 @@ TEST_F(Operations, ReadyWhileTheDatabaseAnswersAndCountingWhatWasDone)
     const size_t at = m.body.find("kalven_http_request_duration_seconds_count ");
     ASSERT_NE(at, std::string::npos);
     const int counted = std::stoi(m.body.substr(at + 43));
-    EXPECT_GE(counted, 4);
-    EXPECT_LE(counted, 5);
+    EXPECT_GE(counted, 5);
+    EXPECT_LE(counted, 6);
     EXPECT_EQ(m.body.find("kalven_queue_jobs"), std::string::npos) << "SQLite keeps no queue";
 }
 
