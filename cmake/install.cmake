@@ -4,8 +4,8 @@
 # prefix, so the package (prefix /usr) and a local install (/usr/local) lay out alike and
 # the game finds its courses at ../share/games/kalven from its own directory.
 set(KALVEN_APP_ID org.kalven.Kalven)
-# No licence has been chosen yet: the metainfo and the copyright file say so.
-set(KALVEN_LICENSE LicenseRef-proprietary)
+# The code's licence and that of the text screen's glyphs (see LICENSE), as SPDX names them.
+set(KALVEN_LICENSE "MIT AND OFL-1.1")
 set(KALVEN_MAINTAINER "Kalven maintainers <maintainers@users.noreply.c-seed-3820f3e5.example>")
 # The icons are top views of this shipped course, drawn by kalven-tool icon.
 set(KALVEN_ICON_COURSE ISLANDS)
@@ -57,6 +57,8 @@ install(FILES ${desktop_out}/${KALVEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTAL
 install(FILES ${desktop_out}/${KALVEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${desktop_out}/kalven.6.gz ${desktop_out}/kalven-tool.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${desktop_out}/copyright ${desktop_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${desktop_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME kalven)
 
 # The Debian package: scripts/package.sh runs cpack in the build directory.
 set(CPACK_GENERATOR DEB)
@@ -75,6 +77,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_KALVEN_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/strip_comment.cmake)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)

@@ -19,8 +19,11 @@ case "$(basename "$deb")" in
   *) fail "the package is named $(basename "$deb")" ;;
 esac
 
-lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 \
-  || { cat "$work/lintian.log" >&2; fail "lintian reports errors"; }
+lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 \
+  || { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
+# Built as Debian builds its packages: hardened, stripped of what a program does not need.
+! grep -E 'hardening-no|binary-has-unneeded-section' "$work/lintian.log" >&2 \
+  || fail "the programs are not built with Debian's hardening flags and stripped as its packages are"
 
 root="$work/root"
 # The unpacked root is made read-only below; cleaning up needs it writable again.
@@ -32,6 +35,12 @@ for f in usr/games/kalven usr/games/kalven-tool usr/share/games/kalven/levels \
   usr/share/man/man6/kalven.6.gz usr/share/man/man6/kalven-tool.6.gz usr/share/doc/kalven/copyright; do
   [ -f "$root/$f" ] || fail "the package lacks /$f"
 done
+# Licensed: the code under MIT, the text screen's glyphs under the SIL Open Font License 1.1.
+grep -qx 'License: MIT and OFL-1.1' "$root/usr/share/doc/kalven/copyright" \
+  && grep -qx 'License: OFL-1.1' "$root/usr/share/doc/kalven/copyright" \
+  || fail "the copyright file does not give the code's and the glyphs' licences"
+grep -q '<project_license>MIT AND OFL-1.1</project_license>' "$root"/usr/share/metainfo/org.kalven.Kalven.metainfo.xml \
+  || fail "the metainfo's project_license is not MIT AND OFL-1.1"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/org.kalven.Kalven.metainfo.xml >"$work/as.log" 2>&1 \
   || { cat "$work/as.log" >&2; fail "appstreamcli rejects the metainfo"; }
 appstreamcli validate-tree --no-net "$root" >"$work/as.log" 2>&1 \
