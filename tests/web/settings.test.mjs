@@ -12,7 +12,8 @@ await run(async keep => {
 
   // --- Screenshots: the button, and F12 while the game has the focus -----------------------
   for (const take of [() => page.click('#screenshot'), () => page.focus('#canvas').then(() => game.keys('F12'))]) {
-    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 5000 }), take()]);
+    // Headless Chromium encodes the 1280 x 960 PNG slowly (seconds on a busy machine).
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: 30000 }), take()]);
     const shot = decodePng(readFileSync(await download.path()));
     if (!/^kalven-\d{4}\.png$/.test(download.suggestedFilename()) || shot.width * 3 !== shot.height * 4 || shot.width < 1280)
       fail(`the screenshot ${download.suggestedFilename()} is ${shot.width} x ${shot.height}`);

@@ -1,4 +1,4 @@
-// A browser without usable storage (IndexedDB missing, as in some private windows): the
+// A browser without usable storage (IndexedDB missing, as in some private windows), and one whose storage is full: the
 // page says so, and the game still plays and writes its files (in memory).
 import { GREY, fail, run, startGame } from './lib.mjs';
 
@@ -19,4 +19,36 @@ await run(async keep => {
     fail('the page no longer says that nothing is kept');
   await game.close();
   console.log('web storage: all checks passed');
+});
+
+// A full storage: every save is refused (as IndexedDB refuses past the quota); the page
+// says so, the game plays on, and what was saved before stays.
+await run(async keep => {
+  const game = keep(await startGame({ init: () => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.storageFull)
+        throw new DOMException('the quota is reached', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  } }));
+  await game.importFiles('game', ['FLAT.OBJ']);
+  await game.page.evaluate(() => { window.storageFull = true; });
+  await game.importFiles('game', ['OBJECTS']);
+  const said = await game.page.textContent('#storage');
+  if (!said.includes('Saving in the browser\'s storage failed') || !said.includes('quota'))
+    fail('with a full storage the page says: ' + JSON.stringify(said));
+  await game.page.focus('#canvas');
+  await game.keys('Enter');
+  await game.waitForSky('no flight with a full storage');
+  await game.keys('Escape');
+  await game.waitForText('Esc did not end the flight');
+  await game.page.evaluate(() => { window.storageFull = false; });
+  await game.keys('Space');
+  await game.reload();
+  const kept = Object.keys(await game.files());
+  if (!kept.includes('FLAT.OBJ'))
+    fail('after a full storage the earlier save is gone: ' + kept.join(', '));
+  await game.close();
+  console.log('web storage, full: all checks passed');
 });
