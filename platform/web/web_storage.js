@@ -57,11 +57,33 @@ var KalvenStore = {
     });
   },
 
-  // Writes this tab's changes since the last save; resolves to null or the error.
+  // The nodes of files open for writing: half written (a save's temporary file while the
+  // game writes another file), never stored as they are.
+  beingWritten: function () {
+    var nodes = {};
+    FS.streams.forEach(function (stream) {
+      if (stream && stream.node && (stream.flags & 3) !== 0)  // O_WRONLY or O_RDWR
+        nodes[stream.node.id] = true;
+    });
+    return nodes;
+  },
+
+  // Writes this tab's changes since the last save; resolves to null or the error. A file
+  // being written is left as it was stored until a later save.
   save: function () {
     var now = KalvenStore.signatures(), known = KalvenStore.known;
-    var puts = Object.keys(now).filter(function (p) { return known[p] !== now[p]; }).sort();
+    var busy = KalvenStore.beingWritten();
+    var stable = function (p) { return !busy[Number(now[p] ? now[p].split(':')[0] : -1)]; };
+    var puts = Object.keys(now).filter(function (p) { return known[p] !== now[p] && stable(p); }).sort();
     var removes = Object.keys(known).filter(function (p) { return !(p in now); });
+    var committed = {};
+    Object.keys(now).forEach(function (p) {
+      if (stable(p))
+        committed[p] = now[p];
+      else if (p in known)
+        committed[p] = known[p];
+    });
+    now = committed;
     if (puts.length === 0 && removes.length === 0)
       return Promise.resolve(null);
     return new Promise(function (resolve) {

@@ -32,7 +32,20 @@ await run(async keep => {
       return put.apply(this, args);
     };
   } }));
+  // A file still open for writing (a save's temporary file while the game writes another
+  // one) is not stored half written; once closed it is.
+  const stored = () => game.page.evaluate(() => new Promise(resolve => IDBFS.getDB('/game', (e, db) => {
+    const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+    keys.onsuccess = () => resolve(keys.result);
+  })));
+  await game.page.evaluate(() => {
+    window.halfWritten = FS.open('/game/X.HI.tmpAbCdEf', 'w');
+    FS.write(window.halfWritten, new Uint8Array([49]), 0, 1);
+  });
   await game.importFiles('game', ['FLAT.OBJ']);
+  if ((await stored()).includes('/game/X.HI.tmpAbCdEf') || !(await stored()).includes('/game/FLAT.OBJ'))
+    fail('a file open for writing was stored: ' + (await stored()).join(', '));
+  await game.page.evaluate(() => { FS.close(window.halfWritten); FS.unlink('/game/X.HI.tmpAbCdEf'); });
   await game.page.evaluate(() => { window.storageFull = true; });
   await game.importFiles('game', ['OBJECTS']);
   const said = await game.page.textContent('#storage');
