@@ -16,8 +16,10 @@ through nginx with one and with three servers (wrk when installed), the p99 of a
 read paced at --rate a second, and the time from "queued" to "listed" under the load.
 Everything stops by itself: a watchdog ends the run and what it started.
 """
-import argparse, http.client, json, os, random, shutil, signal, statistics, subprocess, sys
+import argparse, json, os, random, shutil, signal, statistics, subprocess, sys
 import tempfile, threading, time
+
+from server_client import Client, percentile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROCS = []          # every process started, ended whatever happens
@@ -54,34 +56,6 @@ def free_port():
     port = s.getsockname()[1]
     s.close()
     return port
-
-
-class Client:
-    """One keep-alive connection, made again after a failure; status 0 when no answer."""
-
-    def __init__(self, port, timeout=30):
-        self.port, self.conn, self.timeout = port, None, timeout
-
-    def request(self, method, path, body=None, token=None, ctype="application/octet-stream"):
-        headers = {"Content-Type": ctype}
-        if token:
-            headers["Authorization"] = "Bearer " + token
-        try:
-            if self.conn is None:
-                self.conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=self.timeout)
-            self.conn.request(method, path, body=body, headers=headers)
-            r = self.conn.getresponse()
-            return r.status, r.read()
-        except (OSError, http.client.HTTPException):
-            if self.conn:
-                self.conn.close()
-            self.conn = None
-            return 0, b""
-
-
-def percentile(values, p):
-    v = sorted(values)
-    return v[min(len(v) - 1, int(len(v) * p))] if v else float("nan")
 
 
 class Cluster:

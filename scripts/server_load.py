@@ -8,8 +8,10 @@ nothing answered "listed" may be lost and the database must be whole. Then table
 paced at --rate a second for --read-seconds, and one-minute recordings verified one
 after another. Prints the figures; exit status 0 only when every check held.
 """
-import argparse, hashlib, http.client, json, os, random, signal, sqlite3, statistics
+import argparse, hashlib, json, os, random, signal, sqlite3, statistics
 import subprocess, sys, tempfile, threading, time
+
+from server_client import Client, percentile
 
 PROCS = []  # the servers started, ended whatever happens
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -30,34 +32,6 @@ def start(server, work, port):
         time.sleep(0.02)
     p.kill()
     sys.exit("the server did not say where it listens")
-
-
-class Client:
-    def __init__(self, port):
-        self.port, self.conn = port, None
-
-    def request(self, method, path, body=None, token=None, ctype="application/octet-stream"):
-        headers = {"Content-Type": ctype}
-        if token:
-            headers["Authorization"] = "Bearer " + token
-        for attempt in range(2):
-            try:
-                if self.conn is None:
-                    self.conn = http.client.HTTPConnection("127.0.0.1", self.port, timeout=30)
-                self.conn.request(method, path, body=body, headers=headers)
-                r = self.conn.getresponse()
-                data = r.read()
-                return r.status, data
-            except (OSError, http.client.HTTPException):
-                if self.conn:
-                    self.conn.close()
-                self.conn = None
-        return 0, b""
-
-
-def percentile(values, p):
-    v = sorted(values)
-    return v[min(len(v) - 1, int(len(v) * p))] if v else float("nan")
 
 
 def main():
@@ -91,7 +65,7 @@ def main():
     proc, port = start(server, work, 0)
     procs = PROCS
     procs.append(proc)
-    c = Client(port)
+    c = Client(port, attempts=2)
     courses = json.loads(c.request("GET", "/api/v1/courses?name=FLAT")[1])
     course = courses[0]["id"]
     tokens = []
@@ -105,7 +79,7 @@ def main():
     sub_lat, read_lat, refused, failed, other = [], [], [], [0], [0]
 
     def client(i):
-        cl, rnd = Client(port), random.Random(i)
+        cl, rnd = Client(port, attempts=2), random.Random(i)
         name = "Load%02d" % i
         while time.monotonic() < stop_at:
             if rnd.random() < 0.25:
@@ -156,7 +130,7 @@ def main():
             ok = False
             print("FAILED:", what)
 
-    table = json.loads(Client(port).request("GET", "/api/v1/courses/" + course)[1])["table"]
+    table = json.loads(Client(port, attempts=2).request("GET", "/api/v1/courses/" + course)[1])["table"]
     best = {e["name"]: e["time"] for e in table}
     lost = [n for n, times in listed.items() if n not in best or best[n] > min(times)]
     check(not lost, "listed but missing from the table: %s" % lost[:5])
@@ -165,7 +139,7 @@ def main():
     # Reads paced at the rate, over several connections.
     paced = []
     def reader(k, n_threads):
-        cl = Client(port)
+        cl = Client(port, attempts=2)
         interval = n_threads / o.rate
         t_next = time.monotonic()
         end = time.monotonic() + o.read_seconds
@@ -187,7 +161,7 @@ def main():
 
     # One-minute recordings, verified one after another by one client.
     s, body = c.request("POST", "/api/v1/players", json.dumps({"name": "Minute"}), ctype="application/json")
-    c = Client(port)
+    c = Client(port, attempts=2)
     mtoken = json.loads(body)["token"]
     t0 = time.monotonic()
     for _ in range(o.minutes):
