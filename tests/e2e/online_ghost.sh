@@ -8,6 +8,8 @@ set -euo pipefail
 
 # shellcheck source=lib/x11.bash
 . "$(dirname "$0")/lib/x11.bash"
+# shellcheck source=lib/ghost.bash
+. "$(dirname "$0")/lib/ghost.bash"
 server_bin="$build/kalven-server"
 tool="$build/kalven-tool"
 [ -x "$server_bin" ] || { echo "skipped: kalven-server is not built"; exit 77; }
@@ -32,25 +34,8 @@ fly() {
   [ "$*" != "--ghost online" ] || wait_for 20 test -f online-ghosts/FLAT.flight || fail "the online record was not fetched"
   start_flight
   thrust "$thrust"
-  sleep 0.75
-  for shot in 1 2 3 4; do
-    sleep 0.25
-    import -window "$wid" "$work/flight$shot.png"
-  done
-  sleep 1.25
-  keys Escape
-  wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
-  keys shift+g Return
-  quit_with_escape 10
-  [ "$status" -eq 0 ] || fail "exit status $status"
-}
-ahead_pixels() {
-  local most=0 n shot
-  for shot in 1 2 3 4; do
-    n=$(convert "$work/flight$shot.png" -crop 200x50+540+290 -depth 8 txt:- | grep -v '^#' | grep -vc "$SKY" || true)
-    [ "$n" -gt "$most" ] && most=$n
-  done
-  echo "$most"
+  flight_pictures
+  finish_as_g
 }
 
 fly 1

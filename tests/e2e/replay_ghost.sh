@@ -8,6 +8,8 @@ set -euo pipefail
 
 # shellcheck source=lib/x11.bash
 . "$(dirname "$0")/lib/x11.bash"
+# shellcheck source=lib/ghost.bash
+. "$(dirname "$0")/lib/ghost.bash"
 
 start_xvfb
 enter_test_courses
@@ -21,18 +23,8 @@ fly() {
   launch "$@"
   start_flight
   thrust "$thrust"
-  # Four pictures a quarter of a second apart, from a second after the thrust on.
-  sleep 0.75
-  for shot in 1 2 3 4; do
-    sleep 0.25
-    import -window "$wid" "$work/flight$shot.png"
-  done
-  sleep 1.25
-  keys Escape
-  wait_for 20 name_prompt_shown || fail "no name prompt in the hall of fame"
-  keys shift+g Return
-  quit_with_escape 10
-  [ "$status" -eq 0 ] || fail "exit status $status"
+  flight_pictures
+  finish_as_g
 }
 
 # fly_short SECONDS-OF-THRUST [OPTION...]: as fly, for a flight too slow to reach the
@@ -43,26 +35,10 @@ fly_short() {
   launch "$@"
   start_flight
   thrust "$thrust"
-  sleep 0.75
-  for shot in 1 2 3 4; do
-    sleep 0.25
-    import -window "$wid" "$work/flight$shot.png"
-  done
+  flight_pictures
   keys Escape
   quit_with_escape 20
   [ "$status" -eq 0 ] || fail "exit status $status"
-}
-
-# Pixels other than sky straight ahead at eye level (the horizon's row, 133 rows up from the
-# bottom of 200), where a glider flying the same line ahead is seen: the most of the four
-# pictures of the flight.
-ahead_pixels() {
-  local most=0 n shot
-  for shot in 1 2 3 4; do
-    n=$(convert "$work/flight$shot.png" -crop 200x50+540+290 -depth 8 txt:- | grep -v '^#' | grep -vc "$SKY" || true)
-    [ "$n" -gt "$most" ] && most=$n
-  done
-  echo "$most"
 }
 
 fly 1
