@@ -13,46 +13,12 @@
 #include "main/levels.h"
 #include "platform/output.h"
 #include "platform/recording.h"
+#include "tests/support/game_runs.h"
 #include "timer/timer.h"
 
 namespace {
 
 constexpr double FLIGHT_SECONDS = 60;
-constexpr uint32_t FRAMES = 516000;
-constexpr uint32_t CHECK_EVERY = FRAMES / 240;
-
-CFlightRecording MinuteFlight()
-{
-    CFlightRecording r;
-    r.course = levfnames[0];
-    r.seed = levrandom[0];
-    NoteCourseFiles(r, levfnames[0]);
-    r.controls[0].kind = CSlotControl::KEYBOARD1;
-    r.frames = FRAMES;
-    // A reading at the start and one a frame, 100 to 131 clock units apart.
-    uint32_t stamp = 1000, seed = 1;
-    for (uint32_t i = 0; i <= FRAMES; ++i) {
-        r.stamps.push_back(stamp);
-        seed = seed * 1103515245u + 12345u;
-        stamp += 100 + (seed >> 27);
-    }
-    r.keyBytes = {{2, 0x35}, {8600, 0xB5}, {100000, 0x4B}, {104000, 0xCB}, {FRAMES, 0x01}};
-    // The checkpoints, from a first flight that draws just the pages before them.
-    std::set<uint32_t> at = {1, FRAMES};
-    for (uint32_t f = CHECK_EVERY; f < FRAMES; f += CHECK_EVERY)
-        at.insert(f);
-    std::vector<CFlightRecording::Check> checks;
-    CReplayPlatform first(r, nullptr);
-    first.onFrame = [&](uint32_t frame, int page) {
-        if (at.count(frame))
-            checks.push_back({frame, PageHash(page), StateHash()});
-        return at.count(frame + 1) > 0;
-    };
-    FlyRecording(r, first);
-    r.checks = checks;
-    return r;
-}
-
 }  // namespace
 
 static void BM_ReplayVerify(benchmark::State& state)
@@ -63,7 +29,7 @@ static void BM_ReplayVerify(benchmark::State& state)
         return;
     }
     InitializeGame();
-    const CFlightRecording r = MinuteFlight();
+    const CFlightRecording r = game_runs::MinuteFlight();
     for (auto _ : state) {
         CReplayPlatform replay(r, nullptr);
         FlyRecording(r, replay);
@@ -87,7 +53,7 @@ static void BM_ReplaySeek(benchmark::State& state)
         return;
     }
     InitializeGame();
-    const CFlightRecording r = MinuteFlight();
+    const CFlightRecording r = game_runs::MinuteFlight();
     const bool back = state.range(0) != 0;
     const uint32_t first = r.stamps.front();
     for (auto _ : state) {

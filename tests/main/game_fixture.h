@@ -18,6 +18,7 @@
 #include "platform/null_platform.h"
 #include "platform/scripted/scripted_platform.h"
 #include "replay/recordings.h"
+#include "tests/support/game_runs.h"
 
 namespace game_test {
 
@@ -47,13 +48,7 @@ protected:
         fs::current_path(dir);
         platform.clockStep = TICK;
         pPlatform = &platform;
-        // A fresh run: nothing flown yet, the menu at its start.
-        hasinitialized = 0;
-        oldlevelname = nullptr;
-        chooselevel = 0;
-        choosehandler = 0;
-        editing = 0;
-        RemoveAllObject();
+        game_runs::ResetGameRun();
     }
 
     void TearDown() override

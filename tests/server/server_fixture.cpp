@@ -11,49 +11,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "main/game.h"
-#include "main/globals.h"
-#include "platform/null_platform.h"
-#include "replay/recordings.h"
 #include "replay/replays.h"
-#include "object/world.h"
-#include "platform/scripted/scripted_platform.h"
+#include "tests/support/game_runs.h"
 
 namespace server_test {
 
 namespace {
 
-constexpr uint8_t ENTER = 28, ESC = 1, THRUST_UP = 0x35;
-constexpr uint32_t TICK = 19886;  // a sixtieth of a second of the game's clock
-
 std::string Flown(const fs::path& dir, const std::string& course, uint32_t thrust)
 {
     const fs::path old = fs::current_path();
     fs::current_path(dir);
-    fs::remove_all("replays");
-    fs::remove(course + ".HI");
-    ScriptedPlatform platform;
-    CRecordingsInstalled recordings;
-    platform.clockStep = TICK;
-    pPlatform = &platform;
-    hasinitialized = 0;
-    oldlevelname = nullptr;
-    chooselevel = 0;
-    choosehandler = 0;
-    editing = 0;
-    RemoveAllObject();
-    // The first course of the list, thrust from the second frame, Esc once it is over.
-    platform.QueueScanCode(ENTER);
-    platform.QueueKeyBytes({THRUST_UP}, 2);
-    platform.QueueKeyBytes({THRUST_UP | 0x80}, 2 + thrust);
-    platform.QueueKeyBytes({ESC}, 400);
-    platform.QueueText("T\r");
-    platform.QueueScanCode(ESC);
+    // The first course of the list, thrust from the second frame.
     testing::internal::CaptureStdout();
-    RunGame();
+    game_runs::FlyFirstCourse(course, 2, thrust);
     testing::internal::GetCapturedStdout();
-    pPlatform = &nullPlatform;
-
     const std::string bytes = Slurp(ReplayPath(course, 1));
     fs::current_path(old);
     return bytes;

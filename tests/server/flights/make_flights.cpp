@@ -7,52 +7,23 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include "main/game.h"
 #include "main/globals.h"
 #include "main/levels.h"
-#include "object/world.h"
-#include "platform/null_platform.h"
 #include "platform/output.h"
-#include "platform/recording.h"
-#include "platform/scripted/scripted_platform.h"
-#include "replay/flight_recorder.h"
-#include "replay/flight_replay.h"
-#include "replay/recordings.h"
 #include "replay/replays.h"
+#include "tests/support/game_runs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint8_t ENTER = 28, ESC = 1, THRUST_UP = 0x35;
-constexpr uint32_t TICK = 19886;
-
 // One flight: thrust from frame `from` for `frames` frames, at 60 frames a second.
 bool Fly(uint32_t from, uint32_t frames, const fs::path& out)
 {
-    fs::remove_all(REPLAYS_DIR);
-    fs::remove(std::string(levfnames[0]) + ".HI");
-    ScriptedPlatform platform;
-    CRecordingsInstalled recordings;
-    platform.clockStep = TICK;
-    pPlatform = &platform;
-    hasinitialized = 0;
-    oldlevelname = nullptr;
-    chooselevel = 0;
-    choosehandler = 0;
-    editing = 0;
-    RemoveAllObject();
-    platform.QueueScanCode(ENTER);
-    platform.QueueKeyBytes({THRUST_UP}, from);
-    platform.QueueKeyBytes({THRUST_UP | 0x80}, from + frames);
-    platform.QueueKeyBytes({ESC}, 400);
-    platform.QueueText("T\r");
-    platform.QueueScanCode(ESC);
-    RunGame();
-    pPlatform = &nullPlatform;
+    game_runs::FlyFirstCourse(levfnames[0], from, frames);
     std::error_code ec;
     return fs::copy_file(ReplayPath(levfnames[0], 1), out, fs::copy_options::overwrite_existing, ec);
 }
@@ -61,31 +32,8 @@ bool Fly(uint32_t from, uint32_t frames, const fs::path& out)
 // first flight of it took it.
 bool Minute(const fs::path& out)
 {
-    constexpr uint32_t FRAMES = 516000, CHECK_EVERY = FRAMES / 240;
-    CFlightRecording r;
-    r.course = levfnames[0];
-    r.seed = levrandom[0];
-    NoteCourseFiles(r, levfnames[0]);
-    r.controls[0].kind = CSlotControl::KEYBOARD1;
-    r.frames = FRAMES;
-    uint32_t stamp = 1000, seed = 1;
-    for (uint32_t i = 0; i <= FRAMES; ++i) {
-        r.stamps.push_back(stamp);
-        seed = seed * 1103515245u + 12345u;
-        stamp += 100 + (seed >> 27);
-    }
-    r.keyBytes = {{2, 0x35}, {8600, 0xB5}, {100000, 0x4B}, {104000, 0xCB}, {FRAMES, 0x01}};
-    std::set<uint32_t> at = {1, FRAMES};
-    for (uint32_t f = CHECK_EVERY; f < FRAMES; f += CHECK_EVERY)
-        at.insert(f);
-    CReplayPlatform first(r, nullptr);
-    first.onFrame = [&](uint32_t frame, int page) {
-        if (at.count(frame))
-            r.checks.push_back({frame, PageHash(page), StateHash()});
-        return at.count(frame + 1) > 0;
-    };
     InitializeGame();
-    FlyRecording(r, first);
+    CFlightRecording r = game_runs::MinuteFlight();
     if (!finished[0])
         return false;
     r.finishes = {{0, fintime[0]}};
