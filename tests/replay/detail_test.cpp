@@ -2,7 +2,6 @@
 // flights (made at the original detail) replayed at a higher detail fly the same way and
 // leave the same times in the hall of fame.
 #include <gif_lib.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -10,6 +9,7 @@
 #include "replay/replays.h"
 #include "tests/main/game_fixture.h"
 #include "voxel/detail_render.h"
+#include "tests/support/command.h"
 
 namespace game_test {
 namespace {
@@ -61,15 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Recorded, DetailReplays,
 // kalven-tool replay with these arguments; its exit status, its output in `out`.
 int Tool(const std::string& args, std::string& out)
 {
-    FILE* p = popen((std::string(KALVEN_TOOL) + " " + args + " 2>&1").c_str(), "r");
-    if (!p)
-        return -1;
-    out.clear();
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_support::RunCommand(std::string(KALVEN_TOOL) + " " + args + " 2>&1", out);
 }
 
 class DetailRecording : public DetailReplays {

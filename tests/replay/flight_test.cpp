@@ -1,7 +1,6 @@
 // Flight recordings of the real game: every normal flight is kept beside its hall-of-fame
 // entry and flies again exactly, headless as the tool does and paced as the window does.
 #include <gif_lib.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "replay/watch.h"
 #include "tests/main/game_fixture.h"
 #include "timer/timer.h"
+#include "tests/support/command.h"
 
 namespace game_test {
 namespace {
@@ -43,16 +43,7 @@ protected:
     static int Tool(const std::string& args, std::string& out)
     {
         const std::string cmd = std::string(KALVEN_TOOL) + " " + args + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p)
-            return -1;
-        out.clear();
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        const int status = pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return test_support::RunCommand(cmd, out);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "replay/replays.h"
 #include "platform/recording.h"
 #include "tests/main/game_fixture.h"
+#include "tests/support/command.h"
 
 namespace game_test {
 namespace {
@@ -121,13 +122,7 @@ TEST_F(Ghost, AFlightWithItsGhostVerifiesByTheGlidersState)
         EXPECT_FALSE(c.hasPage);
     std::string out;
     const std::string cmd = std::string(KALVEN_TOOL) + " replay " + ReplayPath("FLAT", 2) + " --verify";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << out;
+    EXPECT_EQ(test_support::RunCommand(cmd, out), 0) << out;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "server/pg_store.h"
 #include "server/sqlite_store.h"
 #include "tests/server/store_fixture.h"
+#include "tests/support/command.h"
 
 namespace {
 
@@ -15,12 +16,7 @@ protected:
     int Migrate(const std::string& args, std::string& out)
     {
         const std::string command = std::string(KALVEN_SERVER_BIN) + " migrate " + args + " 2>&1";
-        FILE* p = popen(command.c_str(), "r");
-        char buf[4096];
-        size_t n = 0;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        return WEXITSTATUS(pclose(p));
+        return test_support::RunCommand(command, out);
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "replay/replays.h"
 #include "tests/support/game_runs.h"
+#include "tests/support/command.h"
 
 namespace server_test {
 
@@ -176,14 +177,7 @@ nlohmann::json ServerRun::FlatTable()
 int ServerRun::Admin(const std::string& args, std::string& out)
 {
     const std::string cmd = std::string(KALVEN_SERVER_BIN) + " " + args + " --db sqlite:" + (dir / "db").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    out.clear();
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return test_support::RunCommand(cmd, out);
 }
 
 }  // namespace server_test

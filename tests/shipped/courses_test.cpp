@@ -2,7 +2,6 @@
 // curves and the courses' object files, read strictly, and every course checked and flown
 // with kalven-tool.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "object/brep.h"
 #include "object/world.h"
 #include "object/worldfile.h"
+#include "tests/support/command.h"
 
 namespace {
 
@@ -498,15 +498,7 @@ protected:
     int Tool(const std::string& args, std::string& output) const
     {
         const std::string cmd = "cd '" + dir.string() + "' && '" KALVEN_TOOL "' " + args + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p)
-            return -1;
-        output.clear();
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-            output.append(buf, n);
-        const int status = pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return test_support::RunCommand(cmd, output);
     }
 };
 
