@@ -10,7 +10,6 @@ import os from 'node:os';
 import path from 'node:path';
 import { GREY, fail, run, sourceDir, startGame, waitFor } from './lib.mjs';
 
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const NOTHING = 'There are no high scores, recorded flights or edited courses to export yet.';
 const tool = path.join(process.env.KALVEN_BUILD || path.join(sourceDir, 'build'), 'kalven-tool');
 
@@ -90,11 +89,7 @@ await run(async keep => {
     fail('with only look-alikes in replays/ the export says: ' + said);
 
   // --- A flight on FLAT: a second of thrust, through both gates, the name "Ace" ----------
-  const imported = await game.importFiles('game', COURSE_FILES);
-  if (!imported.startsWith('Imported'))
-    fail('the import says: ' + imported);
-  await game.reload();
-  await game.waitForCell(5, 14, GREY, 'no menu after the reload');
+  await game.importTestCourses();
   await game.keys('Enter');
   await game.waitForSky('the flight on FLAT did not start');
   await page.keyboard.down('/');

@@ -3,18 +3,13 @@
 // places an object (N) and saves the course (O), and the object is there after a reload.
 // The test courses come in through the page's import button, which refuses odd names and
 // asks before it replaces one of the player's files.
-import { GREY, fail, run, startGame } from './lib.mjs';
+import { COURSE_FILES, GREY, fail, run, startGame } from './lib.mjs';
 
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const objects = text => (text.match(/^OBJECT$/gm) || []).length;
 
 await run(async keep => {
   const game = keep(await startGame());
-  const imported = await game.importFiles('game', COURSE_FILES);
-  if (!imported.startsWith('Imported'))
-    fail('the import says: ' + imported);
-  await game.reload();
-  await game.waitForCell(5, 14, GREY, 'no menu after the reload');
+  await game.importTestCourses();
 
   // --- EMPTY, the second course: no gates, so Esc ends the flight finished in no time ---
   await game.keys('ArrowDown', 'Enter');

@@ -18,6 +18,8 @@ export const siteDir = path.join(webDir, 'site');
 const chromiumPath = process.env.KALVEN_CHROMIUM || '/usr/bin/chromium';
 
 export const SKY = '#1C416D';   // palette entry 255 = 30, 65, 110 as the display keeps it
+// The test course directory's files (tests/data/game), as the page imports them.
+export const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 export const GREY = '#AAAAAA';  // text attribute 7's foreground, the background of reverse video
 
 function skip(why) {
@@ -217,6 +219,15 @@ function pageGame(page, url, context, close) {
       await waitFor(async () => (await page.textContent('#status')) !== '', 10000,
                     'the import did not finish');
       return page.textContent('#status');
+    },
+    // The test courses imported through the page's button, then the page loaded again:
+    // the menu shows them.
+    async importTestCourses() {
+      const imported = await game.importFiles('game', COURSE_FILES);
+      if (!imported.startsWith('Imported'))
+        fail('the import says: ' + imported);
+      await game.reload();
+      await game.waitForCell(5, 14, GREY, 'no menu after the reload');
     },
     // The flight's end: back on the text screen.
     async waitForText(what) {

@@ -9,9 +9,8 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { GREY, fail, run, siteDir, sourceDir, startGame, waitFor } from './lib.mjs';
+import { COURSE_FILES, GREY, fail, run, siteDir, sourceDir, startGame, waitFor } from './lib.mjs';
 
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const KEPT = /^This browser (keeps your high scores|may clear your high scores)/;
 
 // The site's files, as its service worker names them.

@@ -6,9 +6,8 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { GREY, fail, run, siteDir, sourceDir, startGame, waitFor } from './lib.mjs';
+import { COURSE_FILES, GREY, fail, run, siteDir, sourceDir, startGame, waitFor } from './lib.mjs';
 
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const build = process.env.KALVEN_BUILD || path.join(sourceDir, 'build');
 
 // kalven-server on a port of its own over the test courses, serving the web build.

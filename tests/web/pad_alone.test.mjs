@@ -5,7 +5,6 @@
 // it), kept after a reload; the desktop's tool verifies the recorded flight.
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const A = 0, B = 1, UP = 12, DOWN = 13, RIGHT = 15, LEFT = 14;
 
 await run(async keep => {
@@ -18,11 +17,7 @@ await run(async keep => {
     },
   }));
   const { page } = game;
-  const imported = await game.importFiles('game', COURSE_FILES);
-  if (!imported.startsWith('Imported'))
-    fail('the import says: ' + imported);
-  await game.reload();
-  await game.waitForCell(5, 14, GREY, 'no menu after the reload');
+  await game.importTestCourses();
 
   // Player one's box: Keyboard 1 -> Keyboard 2 -> Joystick 1; back to the courses, down
   // to FLAT; fly.

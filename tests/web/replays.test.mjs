@@ -3,9 +3,7 @@
 // this ghost" opens the menu on FLAT and the next, slower flight sees the recorded glider
 // straight ahead, where a flight without it sees only sky; a recording file opened from
 // disk is watched the same way, a damaged one refused with the game's message.
-import { GREY, SKY, fail, run, startGame, waitFor } from './lib.mjs';
-
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
+import { COURSE_FILES, GREY, SKY, fail, run, startGame, waitFor } from './lib.mjs';
 
 // One flight on FLAT with thrust for ms; the most pixels other than sky straight ahead at
 // eye level (the horizon's row) in four pictures a quarter second apart, a second after.

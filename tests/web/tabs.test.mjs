@@ -3,9 +3,7 @@
 // different courses and the same course, one of them crashing right after a save, and a
 // third tab then finds every entry and recording. Where the browser has no Web Locks every
 // tab plays, and each writes only what it changed: none deletes another's files.
-import { GREY, fail, openTab, run, startGame, waitFor } from './lib.mjs';
-
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
+import { COURSE_FILES, GREY, fail, openTab, run, startGame, waitFor } from './lib.mjs';
 
 // A tab that waits for another: it says so and its game has not started.
 async function waiting(tab, what) {

@@ -8,7 +8,6 @@
 // Lying on its side the phone shows the picture as large as its height allows.
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
-const COURSE_FILES = ['levels', 'COLORS', 'OBJECTS', 'FLAT.OBJ', 'FLAT.TRN', 'FLAT.COL', 'EMPTY.TRN', 'SECOND.TRN'];
 const SKY_ROWS = [0, 120];
 
 await run(async keep => {
@@ -41,11 +40,7 @@ await run(async keep => {
 
   if (!(await page.locator('#touch').isVisible()))
     fail('no touch controls on a touch screen');
-  const imported = await game.importFiles('game', COURSE_FILES);
-  if (!imported.startsWith('Imported'))
-    fail('the import says: ' + imported);
-  await game.reload();
-  await game.waitForCell(5, 14, GREY, 'no menu after the reload');
+  await game.importTestCourses();
 
   // --- The flight: Enter, a second of thrust, through both gates -----------------------
   const steps = await game.courseSteps('FLAT');
