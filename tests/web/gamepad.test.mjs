@@ -15,14 +15,7 @@ await run(async keep => {
   await game.waitForOutput('release joystick', 'no calibration dialogue');
   await game.waitForOutput('No joystick found', 'the dialogue did not miss the unplugged pad');
   await game.setPad([0, 0], false, true);
-  await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner');
-  await game.setPad([-1, -1], true);
-  await page.waitForTimeout(200);
-  await game.setPad([-1, -1], false);
-  await game.waitForOutput('move joystick down / right', 'the calibration did not take the first corner');
-  await game.setPad([1, 1], true);
-  await game.waitForOutput('Accept calibration', 'the calibration did not take the second corner');
-  await game.setPad([0, 0], false);
+  await game.calibratePad();
   if (!game.log.some(line => line.includes('pdx:32767 ndx:-32768')))
     fail('the calibration measured other ranges: ' + game.log.filter(l => l.startsWith('pd')).join(', '));
   await page.keyboard.type('y');

@@ -229,6 +229,18 @@ function pageGame(page, url, context, close) {
       await game.reload();
       await game.waitForCell(5, 14, GREY, 'no menu after the reload');
     },
+    // The joystick calibration once it asks for the first corner: the pad to the top left
+    // with its button, then to the bottom right, then back to the middle, released.
+    async calibratePad() {
+      await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner');
+      await game.setPad([-1, -1], true);
+      await page.waitForTimeout(200);
+      await game.setPad([-1, -1], false);
+      await game.waitForOutput('move joystick down / right', 'the calibration did not take the first corner');
+      await game.setPad([1, 1], true);
+      await game.waitForOutput('Accept calibration', 'the calibration did not take the second corner');
+      await game.setPad([0, 0], false);
+    },
     // The flight's end: back on the text screen.
     async waitForText(what) {
       await waitFor(async () => (await page.evaluate(() => canvas.width)) === 720, 20000, what);

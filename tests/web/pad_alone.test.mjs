@@ -26,14 +26,7 @@ await run(async keep => {
     fail('FLAT is not in the menu');
   for (const button of [RIGHT, A, A, LEFT, ...Array(steps).fill(DOWN), A])
     await game.tapPad(button);
-  await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner');
-  await game.setPad([-1, -1], true);
-  await page.waitForTimeout(200);
-  await game.setPad([-1, -1], false);
-  await game.waitForOutput('move joystick down / right', 'the calibration did not take the first corner');
-  await game.setPad([1, 1], true);
-  await game.waitForOutput('Accept calibration', 'the calibration did not take the second corner');
-  await game.setPad([0, 0], false);
+  await game.calibratePad();
   await page.waitForTimeout(200);
   await game.tapPad(A);
   await game.waitForSky('A did not accept the calibration');
