@@ -1,5 +1,6 @@
-"""What the server's load and cluster scripts share: an HTTP client and a percentile."""
-import http.client
+"""What the server's load and cluster scripts share: an HTTP client, a percentile and paced
+reads."""
+import http.client, threading, time
 
 
 class Client:
@@ -30,3 +31,27 @@ class Client:
 def percentile(values, p):
     v = sorted(values)
     return v[min(len(v) - 1, int(len(v) * p))] if v else float("nan")
+
+
+def paced_reads(make_client, path, rate, seconds, n_threads=10):
+    """GETs of path paced at `rate` a second in all, over n_threads connections (each from
+    make_client()), for `seconds`: a (status, seconds taken) pair for each."""
+    paced, lock = [], threading.Lock()
+
+    def reader():
+        cl = make_client()
+        interval, t_next = n_threads / rate, time.monotonic()
+        end = t_next + seconds
+        while t_next < end:
+            time.sleep(max(0, t_next - time.monotonic()))
+            t = time.monotonic()
+            s, _ = cl.request("GET", path)
+            with lock:
+                paced.append((s, time.monotonic() - t))
+            t_next += interval
+    readers = [threading.Thread(target=reader) for _ in range(n_threads)]
+    for t in readers:
+        t.start()
+    for t in readers:
+        t.join()
+    return paced

@@ -19,7 +19,7 @@ Everything stops by itself: a watchdog ends the run and what it started.
 import argparse, json, os, random, shutil, signal, statistics, subprocess, sys
 import tempfile, threading, time
 
-from server_client import Client, percentile
+from server_client import Client, paced_reads, percentile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROCS = []          # every process started, ended whatever happens
@@ -470,23 +470,7 @@ def measure(c, o, course, token, minute, short, check):
             print("(wrk is not installed: scripts/deps.sh bench installs it) ")
 
     # Reads paced at the rate through nginx to all the servers.
-    paced, lock = [], threading.Lock()
-    def reader(n_threads):
-        cl = Client(c.nginx["all"])
-        interval, t_next = n_threads / o.rate, time.monotonic()
-        end = t_next + 10
-        while t_next < end:
-            time.sleep(max(0, t_next - time.monotonic()))
-            t = time.monotonic()
-            s, _ = cl.request("GET", "/api/v1/courses/" + course)
-            with lock:
-                paced.append((s, time.monotonic() - t))
-            t_next += interval
-    readers = [threading.Thread(target=reader, args=(10,)) for _ in range(10)]
-    for t in readers:
-        t.start()
-    for t in readers:
-        t.join()
+    paced = paced_reads(lambda: Client(c.nginx["all"]), "/api/v1/courses/" + course, o.rate, 10)
     good = [dt for s, dt in paced if s == 200]
     print("table reads paced at %d a second through nginx for 10 s: %d, median %.2f ms, p99 %.2f ms" %
           (o.rate, len(good), 1000 * statistics.median(good or [0]), 1000 * percentile(good, 0.99)))

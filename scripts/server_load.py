@@ -11,7 +11,7 @@ after another. Prints the figures; exit status 0 only when every check held.
 import argparse, hashlib, json, os, random, signal, sqlite3, statistics
 import subprocess, sys, tempfile, threading, time
 
-from server_client import Client, percentile
+from server_client import Client, paced_reads, percentile
 
 PROCS = []  # the servers started, ended whatever happens
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -137,25 +137,7 @@ def main():
     check(not refused, "refused submissions: %s" % refused[:3])
 
     # Reads paced at the rate, over several connections.
-    paced = []
-    def reader(k, n_threads):
-        cl = Client(port, attempts=2)
-        interval = n_threads / o.rate
-        t_next = time.monotonic()
-        end = time.monotonic() + o.read_seconds
-        while t_next < end:
-            time.sleep(max(0, t_next - time.monotonic()))
-            t0 = time.monotonic()
-            s, _ = cl.request("GET", "/api/v1/courses/" + course)
-            with lock:
-                paced.append((s, time.monotonic() - t0))
-            t_next += interval
-    n_readers = 10
-    readers = [threading.Thread(target=reader, args=(k, n_readers)) for k in range(n_readers)]
-    for t in readers:
-        t.start()
-    for t in readers:
-        t.join()
+    paced = paced_reads(lambda: Client(port, attempts=2), "/api/v1/courses/" + course, o.rate, o.read_seconds)
     paced_ok = [dt for s, dt in paced if s == 200]
     check(len(paced_ok) == len(paced), "paced reads that failed: %d" % (len(paced) - len(paced_ok)))
 
