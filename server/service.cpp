@@ -89,6 +89,18 @@ bool VersionOfFiles(const std::string& name, uint32_t seed, const std::vector<Zi
     return true;
 }
 
+// The row of a course version: what its pack and its files say of it.
+CCourseRow CourseRowOf(const CoursePack& pack, const CCourseVersion& v)
+{
+    CCourseRow c;
+    c.id = v.id;
+    c.name = pack.name;
+    c.title = pack.title;
+    c.seed = SeedFromText(pack.seed.c_str());
+    c.version = v.text;
+    return c;
+}
+
 }  // namespace
 
 bool ValidName(const std::string& name)
@@ -149,12 +161,7 @@ bool CService::LoadShipped(std::string& problem)
         }
         const std::string hash = Sha256Hex(archive);
         store.PutBlob(hash, "pack", archive);
-        CCourseRow c;
-        c.id = v.id;
-        c.name = pack.name;
-        c.title = pack.title;
-        c.seed = SeedFromText(pack.seed.c_str());
-        c.version = v.text;
+        CCourseRow c = CourseRowOf(pack, v);
         c.filesHash = hash;
         store.AddCourse(c);
     }
@@ -375,12 +382,7 @@ CReply CService::Publish(const CPlayerRow& player, const std::string& archive, c
         return Refused(422, "the recording was not flown on the pack's files (or on other shapes than this "
                             "server's OBJECTS)");
 
-    CCourseRow c;
-    c.id = v.id;
-    c.name = pack.name;
-    c.title = pack.title;
-    c.seed = SeedFromText(pack.seed.c_str());
-    c.version = v.text;
+    CCourseRow c = CourseRowOf(pack, v);
     c.authorId = player.id;
     c.author = player.name;
     c.packHash = Sha256Hex(archive);
