@@ -12,6 +12,7 @@
 #include "replay/replays.h"
 #include "platform/replace_file.h"
 #include "tests/main/game_fixture.h"
+#include "tests/replay/finish_fixture.h"
 
 namespace game_test {
 namespace {
@@ -184,25 +185,14 @@ TEST_F(GameRun, ASaveThatCannotGetTheLockSaysSoAndKeepsTheOldFile)
     std::ofstream("FLAT.HI") << "1.000000\nAy\n";
     fs::create_directory(REPLAYS_DIR);
     std::ofstream(ReplayPath("FLAT", 1)) << "old 1";
-    ReadLevels("levels");
-    playlevelname = levfnames[0];
-    finished[0] = 1;
-    fintime[0] = 0.5f;
-    finished[1] = 0;
-    platform.QueueText("New\r");
-    CFlightRecording flight;
-    flight.frames = 1;
+    FinishFirstCourse(platform, 0.5f, "New");
     const int oldWait = lockWaitMilliseconds;
     lockWaitMilliseconds = 30;
     std::string err;
     {
         CDirectoryLock other(".");  // another game saving, for longer than the wait
         ASSERT_TRUE(other.Held());
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        HighScores(&flight);
-        testing::internal::GetCapturedStdout();
-        err = testing::internal::GetCapturedStderr();
+        err = HallOfFameErrors();
     }
     lockWaitMilliseconds = oldWait;
     EXPECT_EQ(Slurp("FLAT.HI"), "1.000000\nAy\n");

@@ -7,6 +7,7 @@
 #include "main/levels.h"
 #include "replay/replays.h"
 #include "tests/main/game_fixture.h"
+#include "tests/replay/finish_fixture.h"
 
 namespace game_test {
 namespace {
@@ -97,19 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, KeptRecordings, ::testing::Values(
 TEST_F(GameRun, AnUnwritableReplaysDirectoryCostsNoEntry)
 {
     std::ofstream(REPLAYS_DIR) << "a file where the directory should be";
-    ReadLevels("levels");
-    playlevelname = levfnames[0];
-    finished[0] = 1;
-    fintime[0] = 2.5f;
-    finished[1] = 0;
-    platform.QueueText("ACE\r");
-    CFlightRecording flight;
-    flight.frames = 1;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    HighScores(&flight);
-    testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
+    FinishFirstCourse(platform, 2.5f, "ACE");
+    const std::string err = HallOfFameErrors();
     EXPECT_EQ(Slurp("FLAT.HI"), "2.500000\nACE\n");
     EXPECT_NE(err.find("replays"), std::string::npos) << err;
 }
@@ -185,19 +175,8 @@ TEST_F(GameRun, WithoutAJournalNoRecordingIsLeftUnderAnotherEntry)
     fs::create_directories(fs::path(REPLAYS_DIR) / "FLAT.moves" / "in the way");
     for (int i = 1; i <= 3; ++i)
         std::ofstream(ReplayPath("FLAT", i)) << "old " << i;
-    ReadLevels("levels");
-    playlevelname = levfnames[0];
-    finished[0] = 1;
-    fintime[0] = 1.5f;
-    finished[1] = 0;
-    platform.QueueText("New\r");
-    CFlightRecording flight;
-    flight.frames = 1;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    HighScores(&flight);
-    testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
+    FinishFirstCourse(platform, 1.5f, "New");
+    const std::string err = HallOfFameErrors();
     EXPECT_EQ(Slurp("FLAT.HI"), "1.000000\nA\n1.500000\nNew\n2.000000\nB\n3.000000\nC\n");
     EXPECT_EQ(Slurp(ReplayPath("FLAT", 1)), "old 1");
     for (int row = 2; row <= 4; ++row)
