@@ -48,8 +48,9 @@ function tap(hid) {
   send(hid, false);
 }
 
-// A key held while any finger is on it; a finger that slides off still holds it.
-function makeKey([label, hid, name, modes, place]) {
+// A button of the controls: its label, its name for screen readers, the modes it shows in
+// and its place.
+function makeButton(label, name, modes, place) {
   const key = document.createElement('div');
   key.className = 'key';
   key.dataset.place = place;
@@ -57,6 +58,12 @@ function makeKey([label, hid, name, modes, place]) {
   key.setAttribute('role', 'button');
   key.setAttribute('aria-label', name);
   key.textContent = label;
+  return key;
+}
+
+// A key held while any finger is on it; a finger that slides off still holds it.
+function makeKey([label, hid, name, modes, place]) {
+  const key = makeButton(label, name, modes, place);
   const fingers = new Set();
   key.addEventListener('pointerdown', e => {
     e.preventDefault();
@@ -87,13 +94,7 @@ function makeKey([label, hid, name, modes, place]) {
 }
 
 function makeSwitch(label, name, modes, place, action) {
-  const key = document.createElement('div');
-  key.className = 'key';
-  key.dataset.place = place;
-  key.dataset.modes = modes;
-  key.setAttribute('role', 'button');
-  key.setAttribute('aria-label', name);
-  key.textContent = label;
+  const key = makeButton(label, name, modes, place);
   key.addEventListener('pointerdown', e => {
     e.preventDefault();
     action(key);
