@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <set>
+#include <optional>
 
 #include "replay/flight_recorder.h"
 #include "replay/flight_replay.h"
@@ -19,17 +19,27 @@
 namespace {
 
 constexpr double FLIGHT_SECONDS = 60;
+
+// The recorded minute, the game set up on the flat test course for it; none (the benchmark
+// marked failed) without the test course directory.
+std::optional<CFlightRecording> MinuteOnTestCourse(benchmark::State& state)
+{
+    if (chdir(KALVEN_TEST_DATA "/game") != 0) {
+        state.SkipWithError("no test course directory");
+        return std::nullopt;
+    }
+    InitializeGame();
+    return game_runs::MinuteFlight();
+}
 }  // namespace
 
 static void BM_ReplayVerify(benchmark::State& state)
 {
     consoleSilent = true;
-    if (chdir(KALVEN_TEST_DATA "/game") != 0) {
-        state.SkipWithError("no test course directory");
+    const std::optional<CFlightRecording> minute = MinuteOnTestCourse(state);
+    if (!minute)
         return;
-    }
-    InitializeGame();
-    const CFlightRecording r = game_runs::MinuteFlight();
+    const CFlightRecording& r = *minute;
     for (auto _ : state) {
         CReplayPlatform replay(r, nullptr);
         FlyRecording(r, replay);
@@ -48,12 +58,10 @@ BENCHMARK(BM_ReplayVerify)->Unit(benchmark::kMillisecond);
 static void BM_ReplaySeek(benchmark::State& state)
 {
     consoleSilent = true;
-    if (chdir(KALVEN_TEST_DATA "/game") != 0) {
-        state.SkipWithError("no test course directory");
+    const std::optional<CFlightRecording> minute = MinuteOnTestCourse(state);
+    if (!minute)
         return;
-    }
-    InitializeGame();
-    const CFlightRecording r = game_runs::MinuteFlight();
+    const CFlightRecording& r = *minute;
     const bool back = state.range(0) != 0;
     const uint32_t first = r.stamps.front();
     for (auto _ : state) {
