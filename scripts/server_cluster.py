@@ -21,6 +21,10 @@ import tempfile, threading, time
 
 from server_client import Client, paced_reads, percentile
 
+# The run ends through os._exit, which flushes nothing: every line goes out as printed, or
+# a pipe (the tests read the figures through one) would get none of them.
+sys.stdout.reconfigure(line_buffering=True)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROCS = []          # every process started, ended whatever happens
 CLUSTER = [None]    # the PostgreSQL cluster's folder, removed whatever happens

@@ -13,6 +13,10 @@ import subprocess, sys, tempfile, threading, time
 
 from server_client import Client, paced_reads, percentile
 
+# The run ends through os._exit, which flushes nothing: every line goes out as printed, or
+# a pipe (the tests read the figures through one) would get none of them.
+sys.stdout.reconfigure(line_buffering=True)
+
 PROCS = []  # the servers started, ended whatever happens
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
