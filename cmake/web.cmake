@@ -69,6 +69,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPAGE=${WEB_PAGE_LIST}"
           -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
   DEPENDS kalven ${WEB_PAGE_SOURCES} ${WEB_ICONS} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+          ${CMAKE_SOURCE_DIR}/scripts/bundle_page.py
           ${WEB_DIR}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
           ${CMAKE_SOURCE_DIR}/docs/COURSES.md ${CMAKE_SOURCE_DIR}/docs/REPLAYS.md
   VERBATIM)
