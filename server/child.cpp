@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "replay/flight_replay.h"
+#include "replay/verdict.h"
 #include "object/world.h"
 #include "online/course_version.h"
 #include "online/sha256.h"
