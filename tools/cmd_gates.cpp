@@ -12,7 +12,7 @@
 #include "tools/args.h"
 #include "tools/course.h"
 #include "tools/placement.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 #include "tools/tool.h"
 #include "tools/waypoints.h"
 

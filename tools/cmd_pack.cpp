@@ -5,9 +5,9 @@
 
 #include "platform/replace_file.h"
 #include "tools/args.h"
-#include "tools/courselist.h"
+#include "pack/courselist.h"
 #include "tools/pack.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 #include "tools/tool.h"
 
 namespace {

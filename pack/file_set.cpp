@@ -1,4 +1,4 @@
-#include "tools/file_set.h"
+#include "pack/file_set.h"
 
 #include <fcntl.h>
 #include <signal.h>
