@@ -190,8 +190,10 @@ bool ReadZipArchive(const std::string& archive, const ZipLimits& limits, std::ve
         return false;
     for (const Central& c : directory) {
         ZipEntry e{c.info.name, ""};
-        if (!Unpack(bytes, directoryStart, c, e, problem))
+        if (!Unpack(bytes, directoryStart, c, e, problem)) {
+            entries.clear();  // nothing of a refused archive
             return false;
+        }
         entries.push_back(std::move(e));
     }
     return true;
