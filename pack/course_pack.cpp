@@ -25,13 +25,15 @@ const ZipEntry* Find(const std::vector<ZipEntry>& entries, const std::string& na
 }
 
 // The manifest's lines: the format, the course, the files.
-bool ReadManifest(const std::string& text, std::string& course, std::vector<std::string>& files, std::string& problem)
+bool ReadManifest(const std::string& text, std::string& course, std::vector<std::string>& files,
+                  std::string& problem)
 {
     std::vector<std::string> lines;
     if (!SplitTextLines(PACK_MANIFEST, text, 8, 100, lines, problem))
         return false;
     if (lines.empty() || lines[0] != PACK_FORMAT) {
-        problem = std::string("the manifest does not begin \"") + PACK_FORMAT + "\": no course pack of this version";
+        problem =
+            std::string("the manifest does not begin \"") + PACK_FORMAT + "\": no course pack of this version";
         return false;
     }
     if (lines.size() < 2 || lines[1].rfind("course ", 0) != 0) {
@@ -54,7 +56,8 @@ bool ReadManifest(const std::string& text, std::string& course, std::vector<std:
 bool CheckRecord(const std::string& name, const std::string& title, const std::string& seed, std::string& problem)
 {
     if (name.size() > 18 || !IsPlainFileName(name.c_str())) {
-        problem = "course file name '" + Shown(name) + "' is refused: the game takes a plain file name of at most 18 characters";
+        problem = "course file name '" + Shown(name) +
+                  "' is refused: the game takes a plain file name of at most 18 characters";
         return false;
     }
     if (title.size() > 48 || !Printable(title)) {
@@ -81,7 +84,8 @@ bool ReadPackWith(ZipReader read, const std::string& archive, CoursePack& pack, 
     const ZipEntry* manifest = Find(entries, PACK_MANIFEST);
     const ZipEntry* record = Find(entries, PACK_RECORD);
     if (!manifest || !record) {
-        problem = std::string("the archive has no ") + (manifest ? PACK_RECORD : PACK_MANIFEST) + ": no course pack";
+        problem =
+            std::string("the archive has no ") + (manifest ? PACK_RECORD : PACK_MANIFEST) + ": no course pack";
         return false;
     }
     std::string course;
@@ -110,7 +114,8 @@ bool ReadPackWith(ZipReader read, const std::string& archive, CoursePack& pack, 
     const std::string trn = pack.name + ".TRN", col = pack.name + ".COL", obj = pack.name + ".OBJ";
     for (const std::string& f : files) {
         if (f != trn && f != col && f != obj) {
-            problem = "the manifest names '" + Shown(f) + "', which is none of " + trn + ", " + col + " and " + obj;
+            problem =
+                "the manifest names '" + Shown(f) + "', which is none of " + trn + ", " + col + " and " + obj;
             return false;
         }
         if (std::count(files.begin(), files.end(), f) > 1) {

@@ -104,8 +104,9 @@ bool InstallPack(const CoursePack& pack, const InstallPlace& place, bool replace
     // of fame and its recordings, unless replacing is asked for.
     if (listed && !replace && SeedFromText(listedSeed.c_str()) != SeedFromText(pack.seed.c_str()))
         return Refuse(outcome,
-                      "course " + pack.name + " is listed in " + (record >= 0 ? listPath : dataDir + "/" + COURSE_LIST) +
-                          " with seed " + listedSeed + ", the pack's has seed " + pack.seed,
+                      "course " + pack.name + " is listed in " +
+                          (record >= 0 ? listPath : dataDir + "/" + COURSE_LIST) + " with seed " + listedSeed +
+                          ", the pack's has seed " + pack.seed,
                       ": --replace changes it");
 
     std::vector<const ZipEntry*> changed;
@@ -134,10 +135,9 @@ bool InstallPack(const CoursePack& pack, const InstallPlace& place, bool replace
     // before any is put in place, and a failure puts the old ones back.
     const std::string before = CourseListText(list);
     // A shipped course installed as shipped needs no record of the player's.
-    const bool listedSameAsShipped = toAdded && record < 0 && shippedRecord >= 0 &&
-                                     shipped.lines[3 * shippedRecord + 1] == pack.title &&
-                                     SeedFromText(shipped.lines[3 * shippedRecord + 2].c_str()) ==
-                                         SeedFromText(pack.seed.c_str());
+    const bool listedSameAsShipped =
+        toAdded && record < 0 && shippedRecord >= 0 && shipped.lines[3 * shippedRecord + 1] == pack.title &&
+        SeedFromText(shipped.lines[3 * shippedRecord + 2].c_str()) == SeedFromText(pack.seed.c_str());
     if (!listedSameAsShipped)
         SetRecord(list, pack.name, pack.title, pack.seed);
     const std::string after = CourseListText(list);
@@ -161,12 +161,15 @@ bool InstallPack(const CoursePack& pack, const InstallPlace& place, bool replace
     for (const ZipEntry* f : changed)
         outcome.written.push_back(f->name);
     if (changed.empty() && after == before && (haveTarget || listedSameAsShipped))
-        outcome.said.push_back(pack.name + " (\"" + pack.title + "\") is installed in " + dir + " already: nothing changed");
+        outcome.said.push_back(pack.name + " (\"" + pack.title + "\") is installed in " + dir +
+                               " already: nothing changed");
     else
         outcome.said.push_back("installed " + pack.name + " (\"" + pack.title + "\") in " + dir + ": " +
                                std::to_string(changed.size()) + " file" + (changed.size() == 1 ? "" : "s") +
                                " written, its record " +
-                               (listedSameAsShipped ? "as shipped, none in" : record >= 0 ? "updated in" : "added to") +
+                               (listedSameAsShipped ? "as shipped, none in"
+                                : record >= 0       ? "updated in"
+                                                    : "added to") +
                                " " + listPath);
     return true;
 }

@@ -9,10 +9,10 @@
 #include "pack/course_pack.h"
 
 struct InstallPlace {
-    std::string dir;          // the game directory
-    std::string dataDir;      // the shipped data behind it, or empty
-    bool foundData = false;   // dataDir was found beside the program, not named: told of
-    bool makeDir = false;     // dir is missing: made once every check has passed
+    std::string dir;         // the game directory
+    std::string dataDir;     // the shipped data behind it, or empty
+    bool foundData = false;  // dataDir was found beside the program, not named: told of
+    bool makeDir = false;    // dir is missing: made once every check has passed
 };
 
 struct InstallOutcome {

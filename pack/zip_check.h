@@ -19,9 +19,9 @@ struct ZipLimits {
 
 // One entry as the archive's directory describes it.
 struct ZipEntryInfo {
-    std::string name;        // as stored, no encoding applied
-    uint64_t size = 0;       // unpacked
-    uint32_t unixType = 0;   // the file type bits (S_IFMT) of an entry made on Unix, else 0
+    std::string name;       // as stored, no encoding applied
+    uint64_t size = 0;      // unpacked
+    uint32_t unixType = 0;  // the file type bits (S_IFMT) of an entry made on Unix, else 0
     bool encrypted = false;
 };
 

@@ -130,7 +130,8 @@ bool ReadDirectory(const CBytes& bytes, size_t size, const ZipLimits& limits, st
 bool Unpack(const CBytes& bytes, size_t directoryStart, const Central& c, ZipEntry& e, std::string& problem)
 {
     const size_t local = c.localOffset;
-    if (!bytes.Has(local, LOCAL_SIZE) || local + LOCAL_SIZE > directoryStart || bytes.U32(local) != LOCAL_SIGNATURE) {
+    if (!bytes.Has(local, LOCAL_SIZE) || local + LOCAL_SIZE > directoryStart ||
+        bytes.U32(local) != LOCAL_SIGNATURE) {
         problem = DamagedEntry(e.name, "no local header where the directory says");
         return false;
     }
@@ -149,7 +150,8 @@ bool Unpack(const CBytes& bytes, size_t directoryStart, const Central& c, ZipEnt
         // One byte more than the size given may come out: an entry that holds more is refused.
         const InflateResult r = Inflate(bytes.At(data), c.packedSize, c.info.size + 1, e.data);
         if (r != InflateResult::Done || e.data.size() != c.info.size) {
-            problem = DamagedEntry(e.name, r == InflateResult::Damaged ? "bad deflated data" : "a size other than its own");
+            problem = DamagedEntry(
+                e.name, r == InflateResult::Damaged ? "bad deflated data" : "a size other than its own");
             return false;
         }
     } else {

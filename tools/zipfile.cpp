@@ -118,7 +118,8 @@ bool ReadZip(const std::string& archive, const ZipLimits& limits, std::vector<Zi
         ZipEntryInfo info{st.name, st.size};
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(zip.get(), i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX)
+        if (zip_file_get_external_attributes(zip.get(), i, 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX)
             info.unixType = (attributes >> 16) & S_IFMT;
         info.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         infos.push_back(std::move(info));

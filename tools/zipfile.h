@@ -11,7 +11,7 @@
 bool WriteZip(const std::vector<ZipEntry>& entries, std::string& archive, std::string& problem);
 
 // Called by the pack reader: every entry of the archive, checked before a byte of it is
-// unpacked (CheckZipEntries); then each unpacked whole and checked against its checksum. False with a message in `problem`
-// for a damaged, truncated or hostile archive.
+// unpacked (CheckZipEntries); then each unpacked whole and checked against its checksum.
+// False with a message in `problem` for a damaged, truncated or hostile archive.
 bool ReadZip(const std::string& archive, const ZipLimits& limits, std::vector<ZipEntry>& entries,
              std::string& problem);

@@ -15,8 +15,8 @@ namespace {
 
 // Raw deflate streams written by zlib (level 9): fixed codes, dynamic codes, a stored block.
 const std::string FIXED("\xcb\x48\xcd\xc9\xc9\x57\xc8\x40\x27\x01", 10);  // "hello hello hello hello"
-const std::string STORED("\x01\x03\x00\xfc\xff\x61\x62\x63", 8);           // "abc"
-const std::string DYNAMIC(  // GatesText()
+const std::string STORED("\x01\x03\x00\xfc\xff\x61\x62\x63", 8);          // "abc"
+const std::string DYNAMIC(                                                // GatesText()
     "\xed\x92\xcb\x0d\x03\x21\x0c\x44\xef\xa9\x22\x25\x04\x58\xc0\x94\x93\x43\xb4\x0d\xa4\x7f\x45\x11"
     "\xef\x45\x02\x29\x1d\xec\xc9\xf2\x77\xc6\xf6\x9c\xcf\xf7\xeb\xfe\xb8\x9d\x5f\x93\xa6\x39\xa6\x19"
     "\x04\xdb\xb4\xb9\x4e\x5b\xf0\x0f\xf2\x8d\xf2\xa0\xbb\x50\x4e\xf8\xe8\xd3\xf6\x4c\x9c\x2a\xaa\x1b"
@@ -66,7 +66,8 @@ TEST(Inflate, UnpacksEachKindOfBlockAndRefusesDamage)
          InflateResult::Damaged, ""},
         {"a stored block longer than the input", "\x01\x05\x00\xfa\xff\x61", 10, InflateResult::Damaged, ""},
         {"a distance before the start", badDistance, 100, InflateResult::Damaged, ""},
-        {"an incomplete code of the code lengths", std::string("\x05\xe0\xff\xff\xff\xff", 6), 100, InflateResult::Damaged, ""},
+        {"an incomplete code of the code lengths", std::string("\x05\xe0\xff\xff\xff\xff", 6), 100,
+         InflateResult::Damaged, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,8 +175,9 @@ TEST(ZipRead, ReadsStoredAndDeflatedEntriesInOrder)
     Member deflated{"GATES.OBJ", DYNAMIC, gates, 8};
     std::vector<ZipEntry> entries;
     std::string problem;
-    ASSERT_TRUE(ReadZipArchive(Archive({Stored("MANIFEST", "kalven course pack 1\n"), deflated, Stored("EMPTY", "")}),
-                               LIMITS, entries, problem))
+    ASSERT_TRUE(
+        ReadZipArchive(Archive({Stored("MANIFEST", "kalven course pack 1\n"), deflated, Stored("EMPTY", "")}),
+                       LIMITS, entries, problem))
         << problem;
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "MANIFEST");
@@ -229,7 +231,10 @@ TEST(ZipRead, RefusesDamagedAndHostileArchivesWithAMessage)
          },
          "entry 'COURSE.OBJ' is no regular file"},
         {"encrypted", [&] { return one([](Member& m) { m.flags = 1; }); }, "entry 'COURSE.OBJ' is encrypted"},
-        {"an entry twice", [] { return Archive({Stored("A", "1"), Stored("A", "2")}); },
+        {"an entry twice",
+         [] {
+             return Archive({Stored("A", "1"), Stored("A", "2")});
+         },
          "an entry is in the archive twice"},
         {"too many entries",
          [] {
@@ -239,7 +244,8 @@ TEST(ZipRead, RefusesDamagedAndHostileArchivesWithAMessage)
              return Archive(many);
          },
          "the archive holds 9 entries, more than the 8"},
-        {"a size above the limit", [&] { return one([](Member& m) { m.unpacked = std::string((1 << 20) + 1, 'x'); }); },
+        {"a size above the limit",
+         [&] { return one([](Member& m) { m.unpacked = std::string((1 << 20) + 1, 'x'); }); },
          "unpacks to 1048577 bytes, more than 1048576"},
         {"a checksum that does not match", [&] { return one([](Member& m) { m.crcChange = 1; }); },
          "entry 'COURSE.OBJ' is damaged or cut short (CRC error)"},
@@ -271,7 +277,8 @@ TEST(ZipRead, RefusesDamagedAndHostileArchivesWithAMessage)
              });
          },
          "is damaged or cut short (bad deflated data)"},
-        {"another compression", [&] { return one([](Member& m) { m.method = 12; }); }, "compressed with method 12"},
+        {"another compression", [&] { return one([](Member& m) { m.method = 12; }); },
+         "compressed with method 12"},
         {"the directory outside the archive",
          [] {
              std::string z = Archive({Stored("A", "1")});

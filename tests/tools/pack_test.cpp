@@ -106,7 +106,8 @@ TEST_F(ToolPack, PackThenInstallIntoAnEmptyDirectoryGivesACourseThatFlies)
     std::string problem;
     ASSERT_TRUE(ReadPack(Read("course.zip"), byLibzip, problem)) << problem;
     ASSERT_TRUE(ReadPackWith(ReadZipArchive, Read("course.zip"), byPage, problem)) << problem;
-    EXPECT_EQ(std::tie(byPage.name, byPage.title, byPage.seed), std::tie(byLibzip.name, byLibzip.title, byLibzip.seed));
+    EXPECT_EQ(std::tie(byPage.name, byPage.title, byPage.seed),
+              std::tie(byLibzip.name, byLibzip.title, byLibzip.seed));
     ASSERT_EQ(byPage.files.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(std::tie(byPage.files[i].name, byPage.files[i].data),
