@@ -12,6 +12,9 @@ var KalvenWeb = {
   presents: 0,           // pictures put on the canvas
   firstPresentMs: null,  // performance.now() of the first
   syncing: Promise.resolve(),
+  // Set once /game holds the stored files (or is known to have none): the page's readers
+  // of the game directory wait for it.
+  filesReady: false,
 
   // Milliseconds the page has been shown: the clock stands still while it is hidden,
   // so a tab switch never hands the flight one huge time step.
@@ -264,6 +267,7 @@ Module['preRun'].push(function () {
   }
   if (!idb) {
     KalvenWeb.noStorage('this browser offers no IndexedDB');
+    KalvenWeb.filesReady = true;
     return;
   }
   FS.mount(KalvenStore.type(), {}, '/game');
@@ -273,7 +277,10 @@ Module['preRun'].push(function () {
     KalvenStore.load(function (err) {
       if (err)
         KalvenWeb.noStorage(err.message || String(err));
-      KalvenWeb.dropFiles(Module['dropFiles'] || [], function () { removeRunDependency('kalven-storage'); });
+      KalvenWeb.dropFiles(Module['dropFiles'] || [], function () {
+        KalvenWeb.filesReady = true;
+        removeRunDependency('kalven-storage');
+      });
     });
   });
 });
