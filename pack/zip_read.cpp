@@ -54,9 +54,11 @@ struct Central {
     uint16_t method = 0;
     uint32_t crc = 0;
     uint64_t packedSize = 0;
-    uint64_t localOffset = 0;
+    size_t data = 0;  // where its bytes begin
 };
 
+// In libzip's words, as kalven-tool reports an archive it cannot open.
+constexpr const char* NOT_A_ZIP = "Not a zip archive";
 bool Unreadable(const std::string& why, std::string& problem)
 {
     problem = "not a readable zip archive (" + why + ")";
@@ -79,47 +81,53 @@ bool FindEnd(const CBytes& bytes, size_t size, size_t& end)
     }
 }
 
-bool ReadDirectory(const CBytes& bytes, size_t size, const ZipLimits& limits, std::vector<Central>& entries,
-                   size_t& directoryStart, std::string& problem)
+// Every entry of the central directory, each with its local header and its bytes inside
+// the archive, before the directory. An empty file is an archive without entries.
+bool ReadDirectory(const CBytes& bytes, size_t size, std::vector<Central>& entries, std::string& problem)
 {
     size_t end = 0;
+    if (size == 0)
+        return true;
     if (!FindEnd(bytes, size, end))
-        return Unreadable("no end of central directory", problem);
+        return Unreadable(NOT_A_ZIP, problem);
     const uint16_t disk = bytes.U16(end + 4), directoryDisk = bytes.U16(end + 6);
     const uint16_t onDisk = bytes.U16(end + 8), count = bytes.U16(end + 10);
     const uint32_t directorySize = bytes.U32(end + 12), offset = bytes.U32(end + 16);
     if (count == 0xFFFF || directorySize == 0xFFFFFFFF || offset == 0xFFFFFFFF)
         return Unreadable("a ZIP64 archive, which is not read here", problem);
     if (disk != 0 || directoryDisk != 0 || onDisk != count)
-        return Unreadable("an archive spanning several files", problem);
-    if (!CheckZipCount(count, limits, problem))
-        return false;
+        return Unreadable("Multi-disk zip archives not supported", problem);
     if (offset > end || directorySize > end - offset)
-        return Unreadable("the central directory lies outside the archive", problem);
-    directoryStart = offset;
+        return Unreadable(NOT_A_ZIP, problem);  // the directory outside the archive
     size_t at = offset;
     const size_t stop = offset + directorySize;
     for (uint16_t i = 0; i < count; ++i) {
         if (at > stop || stop - at < CENTRAL_SIZE || bytes.U32(at) != CENTRAL_SIGNATURE)
-            return Unreadable("entry " + std::to_string(i + 1) + " of the central directory is damaged", problem);
+            return Unreadable(NOT_A_ZIP, problem);
         const size_t nameLength = bytes.U16(at + 28), extraLength = bytes.U16(at + 30),
                      commentLength = bytes.U16(at + 32);
         const size_t length = CENTRAL_SIZE + nameLength + extraLength + commentLength;
         if (stop - at < length)
-            return Unreadable("entry " + std::to_string(i + 1) + " of the central directory is damaged", problem);
+            return Unreadable(NOT_A_ZIP, problem);
         Central c;
         const uint16_t flags = bytes.U16(at + 8);
         c.method = bytes.U16(at + 10);
         c.crc = bytes.U32(at + 16);
         c.packedSize = bytes.U32(at + 20);
         c.info.size = bytes.U32(at + 24);
-        c.localOffset = bytes.U32(at + 42);
+        const uint32_t local = bytes.U32(at + 42);
         c.info.name = bytes.Text(at + CENTRAL_SIZE, nameLength);
         c.info.encrypted = (flags & (FLAG_ENCRYPTED | FLAG_STRONG_ENCRYPTION)) != 0 || c.method == METHOD_AES;
         if (bytes.U16(at + 4) >> 8 == MADE_ON_UNIX)
             c.info.unixType = (bytes.U32(at + 38) >> 16) & 0170000;
-        if (c.packedSize == 0xFFFFFFFF || c.info.size == 0xFFFFFFFF || c.localOffset == 0xFFFFFFFF)
+        if (c.packedSize == 0xFFFFFFFF || c.info.size == 0xFFFFFFFF || local == 0xFFFFFFFF)
             return Unreadable("a ZIP64 archive, which is not read here", problem);
+        // Its local header, and its bytes after it, before the directory.
+        if (local > offset || offset - local < LOCAL_SIZE || bytes.U32(local) != LOCAL_SIGNATURE)
+            return Unreadable(NOT_A_ZIP, problem);
+        c.data = local + LOCAL_SIZE + bytes.U16(local + 26) + bytes.U16(local + 28);
+        if (c.data > offset || c.packedSize > offset - c.data)
+            return Unreadable(NOT_A_ZIP, problem);
         entries.push_back(std::move(c));
         at += length;
     }
@@ -127,19 +135,9 @@ bool ReadDirectory(const CBytes& bytes, size_t size, const ZipLimits& limits, st
 }
 
 // The entry's bytes, unpacked whole to the size the directory gives.
-bool Unpack(const CBytes& bytes, size_t directoryStart, const Central& c, ZipEntry& e, std::string& problem)
+bool Unpack(const CBytes& bytes, const Central& c, ZipEntry& e, std::string& problem)
 {
-    const size_t local = c.localOffset;
-    if (!bytes.Has(local, LOCAL_SIZE) || local + LOCAL_SIZE > directoryStart ||
-        bytes.U32(local) != LOCAL_SIGNATURE) {
-        problem = DamagedEntry(e.name, "no local header where the directory says");
-        return false;
-    }
-    const size_t data = local + LOCAL_SIZE + bytes.U16(local + 26) + bytes.U16(local + 28);
-    if (data > directoryStart || c.packedSize > directoryStart - data) {
-        problem = DamagedEntry(e.name, "its data reaches past the entries");
-        return false;
-    }
+    const size_t data = c.data;
     if (c.method == METHOD_STORED) {
         if (c.packedSize != c.info.size) {
             problem = DamagedEntry(e.name, "stored with a size other than its own");
@@ -174,10 +172,10 @@ bool ReadZipArchive(const std::string& archive, const ZipLimits& limits, std::ve
     entries.clear();
     const CBytes bytes(archive);
     std::vector<Central> directory;
-    size_t directoryStart = 0;
-    if (!ReadDirectory(bytes, archive.size(), limits, directory, directoryStart, problem))
+    if (!ReadDirectory(bytes, archive.size(), directory, problem) ||
+        !CheckZipCount(static_cast<int64_t>(directory.size()), limits, problem))
         return false;
-    // As libzip reports a name given twice, before any other check.
+    // As libzip reports a name given twice, before the other checks.
     std::set<std::string> names;
     for (const Central& c : directory) {
         if (!names.insert(c.info.name).second) {
@@ -192,7 +190,7 @@ bool ReadZipArchive(const std::string& archive, const ZipLimits& limits, std::ve
         return false;
     for (const Central& c : directory) {
         ZipEntry e{c.info.name, ""};
-        if (!Unpack(bytes, directoryStart, c, e, problem)) {
+        if (!Unpack(bytes, c, e, problem)) {
             entries.clear();  // nothing of a refused archive
             return false;
         }

@@ -11,6 +11,7 @@
 
 // Called by the page's pack import: every entry of the archive. False with a message in
 // `problem` for a damaged, truncated or hostile archive, or one this reader does not read
-// (spanning several files, ZIP64, a compression other than deflate).
+// (spanning several files, ZIP64, a compression other than deflate); an archive it cannot
+// open is told of in libzip's words, as kalven-tool tells of it.
 bool ReadZipArchive(const std::string& archive, const ZipLimits& limits, std::vector<ZipEntry>& entries,
                     std::string& problem);

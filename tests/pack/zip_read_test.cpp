@@ -185,6 +185,9 @@ TEST(ZipRead, ReadsStoredAndDeflatedEntriesInOrder)
     EXPECT_EQ(entries[1].name, "GATES.OBJ");
     EXPECT_EQ(entries[1].data, gates);
     EXPECT_EQ(entries[2].data, "");
+    // An empty file is an archive without entries, as libzip has it.
+    EXPECT_TRUE(ReadZipArchive("", LIMITS, entries, problem)) << problem;
+    EXPECT_TRUE(entries.empty());
     // A comment after the directory is read past.
     std::string commented = Archive({Stored("A", "x")});
     commented[commented.size() - 2] = 3;
@@ -207,7 +210,6 @@ TEST(ZipRead, RefusesDamagedAndHostileArchivesWithAMessage)
     const std::string gates = GatesText();
     const Case cases[] = {
         {"no archive", [] { return std::string("PK no archive"); }, "not a readable zip archive"},
-        {"nothing", [] { return std::string(); }, "not a readable zip archive"},
         {"a path outside", [&] { return one([](Member& m) { m.name = "../COURSE.OBJ"; }); },
          "entry '../COURSE.OBJ' is no plain file name"},
         {"a backslash path", [&] { return one([](Member& m) { m.name = "..\\COURSE.OBJ"; }); },
@@ -285,21 +287,21 @@ TEST(ZipRead, RefusesDamagedAndHostileArchivesWithAMessage)
              z[z.size() - 6] = static_cast<char>(0x7F);  // its offset
              return z;
          },
-         "the central directory lies outside the archive"},
+         "not a readable zip archive (Not a zip archive)"},
         {"a local header elsewhere",
          [] {
              std::string z = Archive({Stored("A", "1")});
              z[0] = 'X';
              return z;
          },
-         "no local header where the directory says"},
+         "not a readable zip archive (Not a zip archive)"},
         {"spanning files",
          [] {
              std::string z = Archive({Stored("A", "1")});
              z[z.size() - 18] = 1;  // the disk number
              return z;
          },
-         "spanning several files"},
+         "(Multi-disk zip archives not supported)"},
         {"ZIP64",
          [] {
              std::string z = Archive({Stored("A", "1")});
@@ -318,7 +320,7 @@ TEST(ZipRead, RefusesDamagedAndHostileArchivesWithAMessage)
     }
     // Every cut of a good archive is refused, never read past.
     const std::string whole = Archive({Stored("MANIFEST", "m\n"), Member{"GATES", DYNAMIC, gates, 8}});
-    for (size_t n = 0; n < whole.size(); ++n) {
+    for (size_t n = 1; n < whole.size(); ++n) {
         std::vector<ZipEntry> entries;
         std::string problem;
         EXPECT_FALSE(ReadZipArchive(whole.substr(0, n), LIMITS, entries, problem)) << n;

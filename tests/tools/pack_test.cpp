@@ -333,9 +333,18 @@ TEST_F(ToolPack, HostilePacksAreRefusedWithAClearMessageAndChangeNothing)
         return Zip(entries);
     };
     const Case cases[] = {
-        {"no zip", [](ToolPack&) { return std::string("COURSE\nTest course\n12345\n"); }, "not a readable zip archive"},
+        {"no zip", [](ToolPack&) { return std::string("COURSE\nTest course\n12345\n"); },
+         "not a readable zip archive (Not a zip archive)"},
         {"cut short", [](ToolPack& t) { const std::string z = t.Read("course.zip"); return z.substr(0, z.size() / 2); },
-         "not a readable zip archive"},
+         "not a readable zip archive (Not a zip archive)"},
+        {"nothing", [](ToolPack&) { return std::string(); }, "the archive has no MANIFEST: no course pack"},
+        {"a local header spoiled",
+         [](ToolPack& t) {
+             std::string z = t.Read("course.zip");
+             z[0] = 'X';
+             return z;
+         },
+         "not a readable zip archive (Not a zip archive)"},
         {"a damaged entry",
          [](ToolPack& t) {
              std::string z = t.Read("course.zip");
