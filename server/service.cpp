@@ -15,9 +15,9 @@
 #include "online/sha256.h"
 #include "online/token.h"
 #include "server/metrics.h"
-#include "tools/courselist.h"
+#include "pack/courselist.h"
 #include "tools/pack.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tools/course.h"
 #include "tools/place.h"
 #include "tools/placement.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 #include "tools/tool.h"
 #include "tools/waypoints.h"
 

@@ -5,10 +5,10 @@
 
 #include "platform/replace_file.h"
 #include "tools/args.h"
-#include "tools/courselist.h"
+#include "pack/courselist.h"
+#include "pack/textfile.h"
 #include "tools/pack.h"
 #include "tools/place.h"
-#include "tools/textfile.h"
 #include "tools/tool.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "main/levels.h"
 #include "platform/files.h"
 #include "platform/game_dir.h"
-#include "tools/courselist.h"
+#include "pack/courselist.h"
 
 #ifndef KALVEN_DATA_RELATIVE
 #define KALVEN_DATA_RELATIVE "../share/games/kalven"

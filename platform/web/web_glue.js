@@ -204,6 +204,26 @@ var KalvenWeb = {
   },
   // Called by a waiting tab's page: the tab that plays is asked to hand over.
   takeOver: function () { KalvenStore.takeOver(); },
+  // The page's import of a course pack (bytes of a zip), read, checked and installed by
+  // the game's own code as kalven-tool install does it: { result: 'installed', name,
+  // title, written: [files] } or { result: 'refused' or 'ask' (replacing would install
+  // it), problem }. The files written are then stored.
+  installPack: function (bytes, replace) {
+    var path = '/tmp/kalven-pack.zip', lines;
+    FS.writeFile(path, bytes);
+    try {
+      lines = UTF8ToString(Module['_KalvenInstallPack'](replace ? 1 : 0)).split('\n').filter(Boolean);
+    } finally {
+      FS.unlink(path);
+    }
+    var first = lines[0].split('\t');
+    if (first[0] !== 'installed')
+      return Promise.resolve({ result: first[0], problem: first.slice(1).join('\t') });
+    var written = lines.slice(1).map(function (line) { return line.split('\t')[1]; });
+    return KalvenWeb.syncFiles().then(function () {
+      return { result: 'installed', name: first[1], title: first[2], written: written };
+    });
+  },
   // The page's import: one file into the game directory, then into the storage (the
   // folder of a name with one, online-ghosts/NAME, made when missing).
   writeFile: function (name, bytes) {
