@@ -38,7 +38,6 @@ uint32_t Crc32(const std::string& data)
 class CBytes {
 public:
     explicit CBytes(const std::string& s) : m_s(s) {}
-    bool Has(size_t at, size_t n) const { return at <= m_s.size() && n <= m_s.size() - at; }
     uint16_t U16(size_t at) const { return static_cast<uint16_t>(Byte(at) | Byte(at + 1) << 8); }
     uint32_t U32(size_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
     std::string Text(size_t at, size_t n) const { return m_s.substr(at, n); }
