@@ -91,3 +91,30 @@ static void BM_ReplaySeek(benchmark::State& state)
     consoleSilent = false;
 }
 BENCHMARK(BM_ReplaySeek)->Arg(0)->Arg(1)->ArgName("back")->Unit(benchmark::kMillisecond);
+
+// Reading the recorded minute back from its file (unpacking its readings and checking them),
+// as every verification does before it flies.
+static void BM_ReadMinute(benchmark::State& state)
+{
+    consoleSilent = true;
+    const std::optional<CFlightRecording> minute = MinuteOnTestCourse(state);
+    consoleSilent = false;
+    if (!minute)
+        return;
+    const std::string path = "/tmp/kalven-bench-minute-" + std::to_string(getpid()) + ".flight";
+    if (!minute->Write(path)) {
+        state.SkipWithError("the minute cannot be written");
+        return;
+    }
+    for (auto _ : state) {
+        CFlightRecording r;
+        std::string error;
+        if (!r.Read(path, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(r.stamps.data());
+    }
+    unlink(path.c_str());
+}
+BENCHMARK(BM_ReadMinute)->Unit(benchmark::kMillisecond);

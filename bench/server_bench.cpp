@@ -11,6 +11,7 @@
 #include <string>
 
 #include "server/child.h"
+#include "server/launcher.h"
 
 namespace {
 
@@ -53,5 +54,31 @@ static void BM_ServerVerifyMinute(benchmark::State& state)
 BENCHMARK(BM_ServerVerifyMinute)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Four jobs at once, as a server with --jobs 4 flies them.
 BENCHMARK(BM_ServerVerifyMinute)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(4);
+
+// The same with the children forked from a warm launcher, as the server runs them.
+static void BM_ServerVerifyMinuteLaunched(benchmark::State& state)
+{
+    if (Flights().empty()) {
+        state.SkipWithError("no test flights");
+        return;
+    }
+    const std::string flight = (Flights() / "minute.flight").string(), result = (Flights() / ("launched-" + std::to_string(state.thread_index()))).string();
+    CLauncher launcher(KALVEN_SERVER_BIN);
+    for (auto _ : state) {
+        fs::remove(result);
+        CChildResult r;
+        std::string problem;
+        bool lost = false;
+        if (!launcher.Run({"verify", KALVEN_TEST_DATA "/game", KALVEN_TEST_DATA "/game", flight, result}, CChildLimits{},
+                          result, r, problem, lost) ||
+            r["verdict"] != "listed") {
+            state.SkipWithError(("the minute was not listed: " + problem + r["reason"]).c_str());
+            break;
+        }
+    }
+    state.counters["per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ServerVerifyMinuteLaunched)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerVerifyMinuteLaunched)->Unit(benchmark::kMillisecond)->UseRealTime()->Threads(4);
 
 #endif

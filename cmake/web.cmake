@@ -12,6 +12,17 @@ set(WEB_STORAGE ${WEB_DIR}/web_storage.js)
 # emscripten's translation of the intrinsics.
 target_compile_options(kalven-core PRIVATE -msimd128 -msse2)
 
+# Size: what must arrive before the first menu is mostly this program, so all but the
+# frame's own code (drawing, moving, the HUD, the keys, the landscape's making, the flight
+# loop) is built for size; -O3 there keeps the frame's speed. (The flight loop at -Os
+# would let the optimizer fold CPlayer::DrawWindow into it, where ASYNCIFY instruments it.)
+set(WEB_FRAME_CODE "/(voxel|object|vga|letter|handler|timer|gen)/|/main/gameloop\\.cpp$|/platform/(screen_image|resample)\\.cpp$")
+foreach(source ${KALVEN_SOURCES} ${WEB_SOURCES})
+  if(NOT source MATCHES "${WEB_FRAME_CODE}")
+    set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -Os)
+  endif()
+endforeach()
+
 add_executable(kalven ${WEB_SOURCES} ${KALVEN_FONT_SOURCE})
 target_include_directories(kalven PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(kalven PRIVATE kalven-core)
@@ -58,6 +69,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
   COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_SOURCE_DIR} "-DPAGE=${WEB_PAGE_LIST}"
           -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
   DEPENDS kalven ${WEB_PAGE_SOURCES} ${WEB_ICONS} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
+          ${CMAKE_SOURCE_DIR}/scripts/bundle_page.py
           ${WEB_DIR}/sw.js.in ${CMAKE_SOURCE_DIR}/cmake/web_site_version.cmake
           ${CMAKE_SOURCE_DIR}/docs/COURSES.md ${CMAKE_SOURCE_DIR}/docs/REPLAYS.md
   VERBATIM)

@@ -1,7 +1,7 @@
 #include "main/key_settings.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
 
 #include "handler/key_names.h"
 #include "platform/files.h"
@@ -27,9 +27,12 @@ std::string LineKey(const std::string& line)
 std::string WithKeyLines(const std::string& text, const CKeyLayouts& keys)
 {
     std::string out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
+    // Line by line (a last line may lack its newline); no stream, which in the browser's
+    // build would bring the whole of the library's locale code along.
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
         int layout = 0, action = 0;
         if (!ParseKeySettingName(LineKey(line), layout, action))
             out += line + "\n";

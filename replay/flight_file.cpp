@@ -508,16 +508,30 @@ uint32_t CFlightRecording::MedianClockStep() const
     if (gliders == 0 || frames < 2)
         return 0;
     // Frame F's last reading is the n-th of its moves, after the n of the gliders' making.
-    std::vector<uint32_t> steps;
-    steps.reserve(frames);
-    for (size_t f = 1; f < frames; ++f) {
+    // The steps are counted, not sorted: nearly all are a few hundred ticks, and a minute
+    // of uncapped flight has over half a million of them. The rare large ones are kept
+    // aside and searched only when the middle falls among them.
+    constexpr uint32_t COUNTED = 4096;
+    std::vector<uint32_t> counts(COUNTED), large;
+    size_t n = 0;
+    for (size_t f = 1; f < frames; ++f, ++n) {
         const size_t last = gliders * (f + 1) + gliders - 1;
         if (last >= stamps.size())
             break;
-        steps.push_back(stamps[last] - stamps[last - gliders]);
+        const uint32_t step = stamps[last] - stamps[last - gliders];
+        if (step < COUNTED)
+            ++counts[step];
+        else
+            large.push_back(step);
     }
-    if (steps.empty())
+    if (n == 0)
         return 0;
-    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2), steps.end());
-    return steps[steps.size() / 2];
+    size_t below = n / 2;  // the steps before the middle one, in order
+    for (uint32_t step = 0; step < COUNTED; ++step) {
+        if (below < counts[step])
+            return step;
+        below -= counts[step];
+    }
+    std::nth_element(large.begin(), large.begin() + static_cast<long>(below), large.end());
+    return large[below];
 }

@@ -415,55 +415,6 @@ void FlyRecording(const CFlightRecording& r, CReplayPlatform& platform)
     playlevelrandom = oldSeed;
 }
 
-std::string ReplayVerdict(const CFlightRecording& r, const CReplayPlatform& replay)
-{
-    char line[160];
-    if (replay.mismatches > 0) {
-        snprintf(line, sizeof line, "the flight differs from the recording from frame %u on (its %s)",
-                 replay.firstMismatch, replay.pageMismatch ? "page" : "gliders");
-        return line;
-    }
-    if (replay.ranOut) {
-        snprintf(line, sizeof line, "the recording stops at frame %u of %u, before the flight ended",
-                 replay.ranOutFrame, r.frames);
-        return line;
-    }
-    if (replay.stopped)
-        return "";
-    if (replay.endedEarly) {
-        snprintf(line, sizeof line, "the flight ended at frame %u, the recording goes on to frame %u", replay.frames,
-                 r.frames);
-        return line;
-    }
-    if (replay.frames != r.frames) {
-        snprintf(line, sizeof line, "%u frames flown, %u recorded", replay.frames, r.frames);
-        return line;
-    }
-    for (int slot = 0; slot < 2; ++slot) {
-        const CFlightRecording::Finish* rec = nullptr;
-        for (const auto& f : r.finishes)
-            if (f.slot == slot)
-                rec = &f;
-        if (finished[slot] && !rec)
-            snprintf(line, sizeof line, "player %d finished in %.9g s, recorded as not finished", slot + 1,
-                     static_cast<double>(fintime[slot]));
-        else if (finished[slot] && rec->time != fintime[slot])
-            snprintf(line, sizeof line, "player %d finished in %.9g s, recorded %.9g", slot + 1,
-                     static_cast<double>(fintime[slot]), static_cast<double>(rec->time));
-        else if (!finished[slot] && rec)
-            snprintf(line, sizeof line, "player %d did not finish, recorded %.9g", slot + 1,
-                     static_cast<double>(rec->time));
-        else
-            continue;
-        return line;
-    }
-    if (replay.checksCompared != r.checks.size()) {
-        snprintf(line, sizeof line, "%u of %zu checkpoints compared", replay.checksCompared, r.checks.size());
-        return line;
-    }
-    return "";
-}
-
 CPlayer* SlotPlayer(int slot)
 {
     const CBRep* shape = GetBRep(slot == 0 ? "glider1" : "glider2");

@@ -107,12 +107,5 @@ bool CheckRecordedCourse(const CFlightRecording& r, std::string& error);
 // does them, then everything as it was. The results are in finished and fintime.
 void FlyRecording(const CFlightRecording& r, CReplayPlatform& platform);
 
-// Called after FlyRecording (finished and fintime as it left them): what --verify would
-// say against the recording. Empty when every finish time, every checkpoint and the
-// flight's length match; else the first thing that does not ("the recording stops at
-// frame 100 of 239, before the flight ended"). A replay the viewer stopped is judged
-// only by what it flew.
-std::string ReplayVerdict(const CFlightRecording& r, const CReplayPlatform& replay);
-
 // The glider of a player slot (0 or 1) in the world, or null.
 CPlayer* SlotPlayer(int slot);

@@ -11,6 +11,7 @@
 #include "main/game.h"
 #include "main/levels.h"
 #include "replay/replays.h"
+#include "replay/verdict.h"
 #include "platform/files.h"
 
 bool NamesEntry(const std::string& what, std::string& course, int& entry)
@@ -92,9 +93,9 @@ int WatchReplay(const CFlightRecording& recording)
     }
     DestroyGame();
     cursoron();
-    const std::string verdict = ReplayVerdict(recording, *replay);
-    if (!verdict.empty()) {
-        printf("Replay: the recording does not verify: %s\n", verdict.c_str());
+    const CReplayVerdict verdict = JudgeReplay(recording, *replay);
+    if (!verdict.ok) {
+        printf("Replay: the recording does not verify: %s\n", verdict.reason.c_str());
         return 1;
     }
     if (replay->stopped)

@@ -11,7 +11,8 @@ set -euo pipefail
 # SQLite and PostgreSQL's client library for its server.
 online=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev)
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgif-dev libzip-dev unifont "${online[@]}")
-web=(emscripten python3)
+# zopfli packs the site's gzip copies tighter than gzip does.
+web=(emscripten python3 zopfli)
 if [ "${1:-play}" = "server" ]; then
   packages=(g++ cmake make pkg-config libpng-dev libgif-dev libzip-dev "${online[@]}" sqlite3)
 fi

@@ -92,7 +92,7 @@ class Cluster:
 
     def start_worker(self, i):
         p = subprocess.Popen([self.bin, "worker", "--db", self.uri, "--files", os.path.join(self.work, "files-w%d" % i),
-                              "--data-dir", self.data, "--lease", str(self.o.lease)],
+                              "--data-dir", self.data, "--lease", str(self.o.lease), "--poll", str(self.o.poll)],
                              stdout=self.log("worker%d" % i), stderr=subprocess.STDOUT, start_new_session=True)
         PROCS.append(p)
         self.workers[i] = p
@@ -197,6 +197,9 @@ def main():
     a.add_argument("--seconds", type=float, default=20)
     a.add_argument("--pause", type=float, default=0.01, help="seconds each client waits between its requests")
     a.add_argument("--lease", type=int, default=5, help="seconds a worker holds a job")
+    a.add_argument("--poll", type=int, default=60,
+                   help="seconds between an idle worker's looks at the queue: longer than the run waits for it "
+                        "to drain, so that the jobs are taken as the database tells of them (after its restart too)")
     a.add_argument("--faults", action="store_true")
     a.add_argument("--measure", action="store_true")
     a.add_argument("--rate", type=int, default=500)

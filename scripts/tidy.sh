@@ -13,7 +13,7 @@ cd "$root"
 # The game: its library's folders and the desktop backend (the web backend needs the
 # browser build's compile commands, the tool and the tests are no part of the game).
 files=(main/*.cpp replay/*.cpp vga/*.cpp letter/*.cpp voxel/*.cpp gen/*.cpp object/*.cpp handler/*.cpp
-  timer/*.cpp platform/*.cpp platform/scripted/*.cpp platform/sdl/*.cpp image/*.cpp)
+  timer/*.cpp pack/*.cpp platform/*.cpp platform/scripted/*.cpp platform/sdl/*.cpp image/*.cpp)
 jobs=${TIDY_JOBS:-$(nproc)}
 # clang-tidy counts the warnings of the headers it was told to leave alone on stderr.
 if printf '%s\n' "${files[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet \

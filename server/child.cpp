@@ -1,5 +1,7 @@
 #include "server/child.h"
 
+#include "server/launcher.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "replay/flight_replay.h"
+#include "replay/verdict.h"
 #include "object/world.h"
 #include "online/course_version.h"
 #include "online/sha256.h"
@@ -157,16 +160,16 @@ int Preview(const std::string& course, const std::string& out, const std::string
 
 }  // namespace
 
-int ChildMain(int argc, char** argv)
+int ChildJob(int argc, char** argv, long cpuSeconds, long memoryMB)
 {
     if (argc < 7)
         return 2;
     const std::string job = argv[2], dir = argv[3], data = argv[4], input = argv[5];
     const std::string result = argv[argc - 1];
     // The limits, set by the child itself before it reads anything: the parent is threaded.
-    Limit(RLIMIT_CPU, EnvNumber("KALVEN_CHILD_CPU", 30));
+    Limit(RLIMIT_CPU, static_cast<rlim_t>(cpuSeconds));
     if (!UNDER_ASAN)  // AddressSanitizer maps terabytes it never uses
-        Limit(RLIMIT_AS, EnvNumber("KALVEN_CHILD_MB", 768) << 20);
+        Limit(RLIMIT_AS, static_cast<rlim_t>(memoryMB) << 20);
     Limit(RLIMIT_FSIZE, 64 << 20);
     Limit(RLIMIT_CORE, 0);
     if (chdir(dir.c_str()) != 0)
@@ -187,6 +190,36 @@ int ChildMain(int argc, char** argv)
     if (job == "gif" && argc == 8)
         return Gif(rec, argv[6], result);
     return 2;
+}
+
+int ChildMain(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[2]) == "launch")
+        return LauncherMain();
+    return ChildJob(argc, argv, static_cast<long>(EnvNumber("KALVEN_CHILD_CPU", 30)),
+                    static_cast<long>(EnvNumber("KALVEN_CHILD_MB", 768)));
+}
+
+bool ChildOutcome(int status, const std::string& resultPath, CChildResult& result, std::string& problem)
+{
+    if (WIFSIGNALED(status)) {
+        problem = WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL ? "the flight took too long to fly again"
+                                                                             : "the flight could not be flown again";
+        return false;
+    }
+    std::ifstream in(resultPath);
+    std::string line;
+    result.clear();
+    while (std::getline(in, line)) {
+        const size_t space = line.find(' ');
+        if (space != std::string::npos)
+            result[line.substr(0, space)] = line.substr(space + 1);
+    }
+    if (result.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        problem = "the flight could not be flown again (it may be too large)";
+        return false;
+    }
+    return true;
 }
 
 bool RunChild(const std::string& self, const std::vector<std::string>& args, const CChildLimits& limits,
@@ -238,22 +271,5 @@ bool RunChild(const std::string& self, const std::vector<std::string>& args, con
         std::this_thread::sleep_for(wait);
         wait = std::min(wait * 2, std::chrono::microseconds(5000));
     }
-    if (WIFSIGNALED(status)) {
-        problem = WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL ? "the flight took too long to fly again"
-                                                                             : "the flight could not be flown again";
-        return false;
-    }
-    std::ifstream in(resultPath);
-    std::string line;
-    result.clear();
-    while (std::getline(in, line)) {
-        const size_t space = line.find(' ');
-        if (space != std::string::npos)
-            result[line.substr(0, space)] = line.substr(space + 1);
-    }
-    if (result.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        problem = "the flight could not be flown again (it may be too large)";
-        return false;
-    }
-    return true;
+    return ChildOutcome(status, resultPath, result, problem);
 }

@@ -24,8 +24,14 @@ bool RunChild(const std::string& self, const std::vector<std::string>& args, con
               const std::string& resultPath, CChildResult& result, std::string& problem);
 
 // Called by main when the program was started with "--child": the job named in argv
-// after it. Returns the exit status.
+// after it, or "launch" (a launcher, see launcher.h). Returns the exit status.
 //   verify DIR DATA RECORDING RESULT
 //   gif DIR DATA RECORDING OUT.gif RESULT
 //   preview DIR DATA COURSE OUT.png RESULT
 int ChildMain(int argc, char** argv);
+// The job itself, in a process of its own: sets the CPU (seconds) and memory (MB) limits,
+// then does what argv[2] names.
+int ChildJob(int argc, char** argv, long cpuSeconds, long memoryMB);
+// What a child that ended with wait status `status` reported; false with `problem` when it
+// was stopped or ended without a result.
+bool ChildOutcome(int status, const std::string& resultPath, CChildResult& result, std::string& problem);

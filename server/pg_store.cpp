@@ -1,7 +1,11 @@
 #include "server/pg_store.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +211,11 @@ CJobRow JobOf(const CResult& r, int i)
 
 constexpr const char* JOB_COLUMNS = "id, player_id, state, attempt, status, result, created";
 
+// The channel a queued job is told on: one for each schema, so that services sharing a
+// database in schemas of their own do not wake each other's workers.
+constexpr const char* JOB_CHANNEL =
+    "'kalven_jobs_' || (SELECT oid FROM pg_namespace WHERE nspname = current_schema())";
+
 }  // namespace
 
 CPostgresStore::CLease::CLease(CPostgresStore& store) : conn(nullptr), m_store(store)
@@ -270,6 +279,127 @@ CPostgresStore::~CPostgresStore()
 {
     for (pg_conn* c : m_idle)
         PQfinish(c);
+    if (m_listener)
+        PQfinish(m_listener);
+    if (m_wake >= 0)
+        close(m_wake);
+}
+
+bool CPostgresStore::Listening()
+{
+    if (m_listener)
+        return true;
+    if (m_wake < 0)
+        m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    pg_conn* c = PQconnectdb(m_uri.c_str());
+    bool ok = PQstatus(c) == CONNECTION_OK;
+    if (ok) {
+        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        PGresult* r = PQexec(c, (std::string("SELECT ") + JOB_CHANNEL).c_str());
+        ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && !PQgetisnull(r, 0, 0);
+        const std::string channel = ok ? PQgetvalue(r, 0, 0) : "";
+        PQclear(r);
+        char* quoted = ok ? PQescapeIdentifier(c, channel.c_str(), channel.size()) : nullptr;
+        if (quoted) {
+            r = PQexec(c, ("LISTEN " + std::string(quoted)).c_str());
+            ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            PQfreemem(quoted);
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        PQfinish(c);
+        return false;
+    }
+    m_listener = c;
+    return true;
+}
+
+int CPostgresStore::ReadNotices(pg_conn* c, std::chrono::steady_clock::time_point until)
+{
+    for (;;) {
+        if (!PQconsumeInput(c) || PQstatus(c) != CONNECTION_OK || PQsocket(c) < 0)
+            return -1;
+        bool noticed = false;
+        while (PGnotify* n = PQnotifies(c)) {
+            noticed = true;
+            PQfreemem(n);
+        }
+        if (noticed)
+            return 1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return 0;
+        pollfd ready[2] = {{PQsocket(c), POLLIN, 0}, {m_wake, POLLIN, 0}};
+        const int got = poll(ready, m_wake >= 0 ? 2 : 1, static_cast<int>(std::min<int64_t>(left.count(), 60000)));
+        if (got < 0 && errno != EINTR)
+            return -1;
+        if (got > 0 && m_wake >= 0 && (ready[1].revents & POLLIN)) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = read(m_wake, &count, sizeof count);
+            return 1;
+        }
+    }
+}
+
+uint64_t CPostgresStore::JobNotices()
+{
+    std::lock_guard guard(m_bellLock);
+    Listening();  // every job committed from now on is noticed
+    return m_notices;
+}
+
+void CPostgresStore::AwaitJobNotice(uint64_t seen, std::chrono::milliseconds most)
+{
+    using Clock = std::chrono::steady_clock;
+    auto until = Clock::now() + most;
+    {
+        // A job whose taker's lease runs out is queued again without a notice: the wait
+        // ends when the first running lease does (and a little after, so that it has).
+        CLease l(*this);
+        CResult r(l.conn, "SELECT EXTRACT(EPOCH FROM MIN(lease_until) - now()) FROM jobs WHERE state = 'verifying'",
+                  {});
+        if (r.Rows() == 1 && !r.Null(0, 0)) {
+            const auto left = std::chrono::milliseconds(static_cast<int64_t>(std::max(0.0, r.Real(0, 0)) * 1000) + 20);
+            until = std::min(until, Clock::now() + left);
+        }
+    }
+    std::unique_lock guard(m_bellLock);
+    while (m_notices == seen && Clock::now() < until) {
+        // One waiter reads the connection; the others wait for what it finds.
+        if (m_reading || !Listening()) {
+            m_bell.wait_until(guard, until);
+            continue;
+        }
+        m_reading = true;
+        pg_conn* c = m_listener;
+        guard.unlock();
+        const int got = ReadNotices(c, until);
+        guard.lock();
+        m_reading = false;
+        // A lost connection may have missed notices: the waiters look at the queue again,
+        // and the next look makes the connection anew.
+        if (got < 0) {
+            PQfinish(m_listener);
+            m_listener = nullptr;
+        }
+        if (got != 0)
+            ++m_notices;
+        m_bell.notify_all();
+    }
+}
+
+void CPostgresStore::WakeJobWaiters()
+{
+    std::lock_guard guard(m_bellLock);
+    ++m_notices;
+    if (m_wake >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(m_wake, &one, sizeof one);
+    }
+    m_bell.notify_all();
 }
 
 bool CPostgresStore::Migrate(std::string& problem)
@@ -479,8 +609,14 @@ std::vector<CEntryRow> CPostgresStore::RemovePlayer(int64_t playerId)
 void CPostgresStore::AddJob(const CJobRow& j)
 {
     CLease l(*this);
-    Run(l.conn, "INSERT INTO jobs (id, player_id, recording, created) VALUES ($1, $2, $3, $4)",
-            {j.id, j.playerId, Bytes(j.recording), j.created}, Retry::NO);
+    // The notice goes in the same statement, so in the same transaction: it is sent when,
+    // and only if, the job is committed.
+    Run(l.conn,
+        (std::string("WITH queued AS (INSERT INTO jobs (id, player_id, recording, created) VALUES ($1, $2, $3, $4) "
+                     "RETURNING id) SELECT pg_notify(") +
+         JOB_CHANNEL + ", id) FROM queued")
+            .c_str(),
+        {j.id, j.playerId, Bytes(j.recording), j.created}, Retry::NO);
 }
 
 std::optional<CJobRow> CPostgresStore::Job(const std::string& id)
@@ -535,9 +671,12 @@ bool CPostgresStore::FinishJob(const CJobRow& job, const CEntryRow* entry, const
 void CPostgresStore::ReleaseJob(const CJobRow& job)
 {
     CLease l(*this);
-    Run(l.conn, "UPDATE jobs SET state = 'queued', lease_until = NULL WHERE id = $1 AND state = 'verifying' AND "
-                    "attempt = $2",
-            {job.id, job.attempt});
+    Run(l.conn,
+        (std::string("WITH released AS (UPDATE jobs SET state = 'queued', lease_until = NULL WHERE id = $1 AND "
+                     "state = 'verifying' AND attempt = $2 RETURNING id) SELECT pg_notify(") +
+         JOB_CHANNEL + ", id) FROM released")
+            .c_str(),
+        {job.id, job.attempt});
 }
 
 std::map<std::string, int64_t> CPostgresStore::JobCounts()

@@ -43,6 +43,11 @@ public:
     std::optional<CJobRow> TakeJob(const std::string& worker, int leaseSeconds) override;
     bool FinishJob(const CJobRow& job, const CEntryRow* entry, const CVerdictOf& verdict) override;
     void ReleaseJob(const CJobRow& job) override;
+    // LISTEN on a connection of its own, which one waiter at a time reads while the others
+    // wait for it; a connection lost (a restart) counts as a notice and is made again.
+    uint64_t JobNotices() override;
+    void AwaitJobNotice(uint64_t seen, std::chrono::milliseconds most) override;
+    void WakeJobWaiters() override;
     std::map<std::string, int64_t> JobCounts() override;
 
     // Whole tables (StoreTables' columns), for copying another store in and comparing.
@@ -67,6 +72,11 @@ public:
 private:
     CPostgresStore(std::string uri, int connections) : m_uri(std::move(uri)), m_max(connections) {}
     bool Migrate(std::string& problem);
+    // Called under m_bellLock: the listening connection, made when there is none.
+    bool Listening();
+    // Reads the listening connection `c` until a notice comes, the store is woken or
+    // `until`: 1 for a notice or a wake, 0 at `until`, -1 when the connection is lost.
+    int ReadNotices(pg_conn* c, std::chrono::steady_clock::time_point until);
     CListing ListIn(pg_conn* c, const CEntryRow& e);
 
     std::string m_uri;
@@ -75,4 +85,11 @@ private:
     std::vector<pg_conn*> m_idle;
     std::mutex m_lock;
     std::condition_variable m_freed;
+
+    pg_conn* m_listener = nullptr;
+    int m_wake = -1;  // an eventfd that ends the reader's wait
+    std::mutex m_bellLock;
+    std::condition_variable m_bell;
+    uint64_t m_notices = 0;
+    bool m_reading = false;
 };

@@ -15,9 +15,9 @@
 #include "online/sha256.h"
 #include "online/token.h"
 #include "server/metrics.h"
-#include "tools/courselist.h"
+#include "pack/courselist.h"
 #include "tools/pack.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 
 namespace {
 
@@ -199,7 +199,28 @@ bool CService::Child(const std::vector<std::string>& args, const std::string& re
                      std::string& problem)
 {
     m_jobs.acquire();
-    const bool ok = RunChild(config.self, args, config.limits, resultPath, result, problem);
+    std::unique_ptr<CLauncher> launcher;
+    {
+        std::lock_guard guard(m_launchersLock);
+        if (!m_launchers.empty()) {
+            launcher = std::move(m_launchers.back());
+            m_launchers.pop_back();
+        }
+    }
+    if (!launcher)
+        launcher = std::make_unique<CLauncher>(config.self);
+    bool lost = false;
+    bool ok = launcher->Run(args, config.limits, resultPath, result, problem, lost);
+    // A launcher that went (killed from outside, or not startable) costs the job nothing:
+    // it is flown in a child started for it, and the launcher starts again next time.
+    if (lost) {
+        unlink(resultPath.c_str());
+        ok = RunChild(config.self, args, config.limits, resultPath, result, problem);
+    }
+    {
+        std::lock_guard guard(m_launchersLock);
+        m_launchers.push_back(std::move(launcher));
+    }
     m_jobs.release();
     return ok;
 }

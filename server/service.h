@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <semaphore>
 #include <string>
@@ -11,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/child.h"
+#include "server/launcher.h"
 #include "server/store.h"
 
 inline constexpr size_t MAX_RECORDING_BYTES = 2 << 20;
@@ -76,6 +79,9 @@ private:
     CReply ListedReply(const CCourseRow& course, const CEntryRow& e, const CListing& l);
 
     std::counting_semaphore<1024> m_jobs;
+    // The launchers not running a job now: at most one for each job at once.
+    std::mutex m_launchersLock;
+    std::vector<std::unique_ptr<CLauncher>> m_launchers;
 };
 
 // Player names: 1 to 25 printable ASCII characters, not starting or ending in a blank.

@@ -4,12 +4,14 @@
 // and commits each change before it returns.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Called by every store: the key that makes player names unique whatever their case
@@ -140,6 +142,14 @@ public:
     virtual bool FinishJob(const CJobRow&, const CEntryRow*, const CVerdictOf&) { return false; }
     // Gives a taken job back to the queue (the worker cannot judge it now).
     virtual void ReleaseJob(const CJobRow&) {}
+    // For takers that wait instead of asking again and again: a count that moves whenever
+    // a job may have been queued since (another process said so), read before looking at
+    // the queue, then a wait of at most `most` for it to move past `seen`, cut short when a
+    // lease runs out. Without notices (the default) the wait only sleeps.
+    virtual uint64_t JobNotices() { return 0; }
+    virtual void AwaitJobNotice(uint64_t, std::chrono::milliseconds most) { std::this_thread::sleep_for(most); }
+    // Ends every wait at once (the worker is stopping).
+    virtual void WakeJobWaiters() {}
     // Jobs by state, for the metrics.
     virtual std::map<std::string, int64_t> JobCounts() { return {}; }
 };

@@ -22,10 +22,12 @@ namespace {
 
 constexpr const char* WORKER_USAGE =
     "usage: kalven-server worker --db postgresql://... [--data-dir DATA] [--files DIR] [--jobs N]\n"
-    "                            [--lease SECONDS]\n"
+    "                            [--lease SECONDS] [--poll SECONDS]\n"
     "Takes the submissions the servers queued in the database, flies each again in a child\n"
     "with limits, and writes its verdict: N at once (default 1), each job leased for SECONDS\n"
     "(default 120; a job whose worker died goes back to the queue when its lease runs out).\n"
+    "An idle worker is told of each queued job by the database (LISTEN), and looks at the\n"
+    "queue anyway every --poll SECONDS (default 5) and when a lease runs out.\n"
     "DATA holds the shipped courses' OBJECTS and COLORS (default data); DIR the course files\n"
     "it makes (default ~/.cache/kalven-server).\n";
 
@@ -45,19 +47,23 @@ void Say(const std::string& line)
     fflush(stdout);
 }
 
-// One taker: a job at a time until told to stop. A database that does not answer is
-// asked again every second; the job in hand goes back to the queue with its lease.
-void Take(CService& service, const std::string& name, int lease)
+// One taker: a job at a time until told to stop; idle, it waits for the database's notice
+// of a queued job. A database that does not answer is asked again every second; the job
+// in hand goes back to the queue with its lease.
+void Take(CService& service, const std::string& name, int lease, std::chrono::milliseconds poll)
 {
     bool down = false;
     while (!stopping) {
         try {
+            // Read before looking, so that a job queued meanwhile ends the wait at once.
+            const uint64_t notices = service.store.JobNotices();
             std::optional<CJobRow> job = service.store.TakeJob(name, lease);
             if (down)
                 Say("worker " + name + ": the database answers again");
             down = false;
             if (!job) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (!stopping)
+                    service.store.AwaitJobNotice(notices, poll);
                 continue;
             }
             CReply verdict;
@@ -85,7 +91,7 @@ void Take(CService& service, const std::string& name, int lease)
 int WorkerMain(int argc, char** argv)
 {
     std::string db, dataDir = "data", files;
-    long jobs = 1, lease = 120;
+    long jobs = 1, lease = 120, poll = 5;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         long n = 0;
@@ -104,6 +110,8 @@ int WorkerMain(int argc, char** argv)
             jobs = n;
         } else if (a == "--lease" && Number(argv[++i], 1, 86400, n)) {
             lease = n;
+        } else if (a == "--poll" && Number(argv[++i], 1, 3600, n)) {
+            poll = n;
         } else {
             return Usage(WORKER_USAGE, "bad option or value: " + a + " " + argv[i]);
         }
@@ -141,7 +149,7 @@ int WorkerMain(int argc, char** argv)
     for (long t = 0; t < jobs; ++t)
         takers.emplace_back(Take, std::ref(service),
                             std::string(host) + ":" + std::to_string(getpid()) + "." + std::to_string(t),
-                            static_cast<int>(lease));
+                            static_cast<int>(lease), std::chrono::milliseconds(poll * 1000));
     printf("kalven-server worker: verifying the queue of %s, %ld at once, leases of %ld s\n", opened.where.c_str(),
            jobs, lease);
     fflush(stdout);
@@ -149,6 +157,7 @@ int WorkerMain(int argc, char** argv)
     int got = 0;
     sigwait(&signals, &got);
     stopping = true;
+    opened.store->WakeJobWaiters();
     for (std::thread& t : takers)
         t.join();
     return 0;

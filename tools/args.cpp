@@ -86,24 +86,6 @@ bool ParseDouble(const std::string& s, double& out)
     return ParseWhole<double>(s, std::strtod, out);
 }
 
-bool LooksLikeSeed(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    const size_t digits = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-        ++i;
-    if (i == digits)
-        return false;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    return i == s.size();
-}
-
-
 #include "voxel/detail_tables.h"
 
 bool ParseFloatList(const std::string& s, size_t count, float* out)

@@ -48,8 +48,9 @@ struct LevelsEntry {
     uint32_t seed = 0;
 };
 
-// Called by check: the course's record in "levels", read as the game reads the list.
-LevelsEntry CheckLevels(const std::string& course, Problems& out);
+// Called by check: the course's record in the course list `file` ("levels"), read as the
+// game reads the list.
+LevelsEntry CheckLevels(const std::string& file, const std::string& course, Problems& out);
 // Called by check: the height-transformation file. True when the game can generate
 // from it (it opens).
 bool CheckTrn(const std::string& file, Problems& out);
@@ -64,15 +65,17 @@ struct CheckedGate {
     CMatrix sys;
 };
 
-// Called by check: the shape library, then the course's objects and gates; the terrain
-// must have been generated when `haveTerrain` is set (ground tests). The gates found are
-// left in `gates`, in file order, for the strict rules; they live until RemoveAllObject.
-void CheckWorld(const std::string& objFile, bool haveTerrain, Problems& out, std::vector<CheckedGate>& gates);
+// Called by check: the shape library `library` (OBJECTS), then the course's objects and
+// gates; the terrain must have been generated when `haveTerrain` is set (ground tests).
+// The gates found are left in `gates`, in file order, for the strict rules; they live
+// until RemoveAllObject.
+void CheckWorld(const std::string& library, const std::string& objFile, bool haveTerrain, Problems& out,
+                std::vector<CheckedGate>& gates);
 
 // Called by check: a start position whose ground lies above the start height crashes
 // its glider in the first frame.
 void CheckStart(const std::string& trn, Problems& out);
 // Called by check --strict, after CheckWorld and CheckStart: the course guide's rules
 // for a course that flies well, each broken one noted as a warning.
-void CheckStrict(const std::string& course, bool haveTerrain, const std::vector<CheckedGate>& gates,
-                 Problems& out);
+void CheckStrict(const std::string& trnFile, const std::string& objFile, bool haveTerrain,
+                 const std::vector<CheckedGate>& gates, Problems& out);

@@ -108,9 +108,8 @@ bool IsPlainFileName(const std::string& s)
 
 }  // namespace
 
-LevelsEntry CheckLevels(const std::string& course, Problems& out)
+LevelsEntry CheckLevels(const std::string& file, const std::string& course, Problems& out)
 {
-    const std::string file = "levels";
     LevelsEntry entry;
     FilePtr fp = OpenRegularFile(file.c_str());
     if (!fp) {

@@ -127,11 +127,11 @@ void CheckStartAhead(const std::string& trn, Problems& out)
 
 }  // namespace
 
-void CheckStrict(const std::string& course, bool haveTerrain, const std::vector<CheckedGate>& gates, Problems& out)
+void CheckStrict(const std::string& trnFile, const std::string& objFile, bool haveTerrain,
+                 const std::vector<CheckedGate>& gates, Problems& out)
 {
-    const std::string objFile = course + ".OBJ";
     if (haveTerrain)
-        CheckStartAhead(course + ".TRN", out);
+        CheckStartAhead(trnFile, out);
     for (const CheckedGate& g : gates) {
         const int n = static_cast<int>(g.goal->number);
         const CVector centre = Opening(g);

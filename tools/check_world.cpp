@@ -190,9 +190,9 @@ void CheckOpening(const std::string& file, const CheckedGate& g, bool haveTerrai
 
 }  // namespace
 
-void CheckWorld(const std::string& objFile, bool haveTerrain, Problems& out, std::vector<CheckedGate>& gates)
+void CheckWorld(const std::string& library, const std::string& objFile, bool haveTerrain, Problems& out,
+                std::vector<CheckedGate>& gates)
 {
-    const std::string library = "OBJECTS";
     const auto libraryRecords = ScanObjects(library);
     ReadAndNote(library, libraryRecords, out);
     for (const ObjectRecord& r : libraryRecords)

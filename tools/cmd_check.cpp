@@ -8,6 +8,7 @@
 #include "tools/args.h"
 #include "tools/check.h"
 #include "tools/course.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 #include "voxel/map.h"
 
@@ -23,14 +24,21 @@ std::string Count(size_t n, const char* what)
 int RunCheck(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
-    const bool strict = TakeFlag(args, "--strict");
     std::string course, problem;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
+    const bool strict = TakeFlag(args, "--strict");
     if (!TakeCourseName(args, {}, course, problem))
         return UsageError(NAME, problem);
+    if (!EnterCoursePlace(place, {}, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
 
     Problems out;
-    const LevelsEntry entry = CheckLevels(course, out);
-    const std::string trn = course + ".TRN";
+    const LevelsEntry entry = CheckLevels(CourseListPath(course), course, out);
+    const std::string trn = CourseFilePath(course + ".TRN"), obj = CourseFilePath(course + ".OBJ");
     bool haveTerrain = false;
     if (CheckTrn(trn, out) && entry.found) {
         const bool wasSilent = consoleSilent;
@@ -40,12 +48,12 @@ int RunCheck(const ToolArgs& argsIn)
         haveTerrain = true;
         CheckStart(trn, out);
     }
-    CheckColors("COLORS", out);
-    CheckColors(course + ".COL", out);
+    CheckColors(CourseFilePath("COLORS"), out);
+    CheckColors(CourseFilePath(course + ".COL"), out);
     std::vector<CheckedGate> gates;
-    CheckWorld(course + ".OBJ", haveTerrain, out, gates);
+    CheckWorld(CourseFilePath("OBJECTS"), obj, haveTerrain, out, gates);
     if (strict)
-        CheckStrict(course, haveTerrain, gates, out);
+        CheckStrict(trn, obj, haveTerrain, gates, out);
     RemoveAllObject();
 
     for (const std::string& l : out.lines)
@@ -65,7 +73,7 @@ int RunCheck(const ToolArgs& argsIn)
 }
 
 const ToolCommand checkCommand(
-    "check", "check COURSE [--strict]",
+    "check", "check COURSE [--strict] [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: checks COURSE's files and prints every problem as FILE:LINE: message\n"
     "(line 0: the file as a whole). The course's record in \"levels\"; the height-\n"
     "transformation file COURSE.TRN (18 header numbers, LIGHTREFLECTION not 0, at least one\n"
@@ -83,7 +91,9 @@ const ToolCommand checkCommand(
     "0,0,1) and unskewed (c1 perpendicular to c2); the gates are numbered 1, 2, 3 ... without\n"
     "a gap; the route, from the start point through the gates in order, turns no more than\n"
     "a right angle at a gate; the ground within 10 units ahead of each start position lies\n"
-    "below the start height.",
+    "below the start height.\n"
+    "In the game's places each file is the one the game reads (FILE its full path), and a\n"
+    "course the player added is checked in its list \"levels.installed\".",
     RunCheck);
 
 }  // namespace

@@ -11,8 +11,9 @@
 #include "platform/replace_file.h"
 #include "tools/args.h"
 #include "tools/course.h"
+#include "tools/place.h"
 #include "tools/placement.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 #include "tools/tool.h"
 #include "tools/waypoints.h"
 
@@ -117,6 +118,9 @@ int RunGates(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string out, problem;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     const bool haveOut = TakeOption(args, "-o", out);
     const bool keep = TakeFlag(args, "--keep-objects");
     for (const std::string& a : args) {
@@ -129,7 +133,12 @@ int RunGates(const ToolArgs& argsIn)
         return UsageError(NAME, args.size() < 2 ? "expected COURSE and WAYPOINTS" : "unexpected argument '" + args[2] + "'");
     if (!haveOut)
         return UsageError(NAME, "missing -o FILE.OBJ");
-    const std::string course = args[0], wayFile = args[1];
+    const std::string course = args[0];
+    std::string wayFile = args[1];
+    if (!EnterCoursePlace(place, {&wayFile, &out}, problem)) {
+        fprintf(stderr, "kalven-tool %s: %s\n", NAME, problem.c_str());
+        return 1;
+    }
 
     std::vector<Waypoint> route;
     std::vector<std::string> problems;
@@ -145,7 +154,7 @@ int RunGates(const ToolArgs& argsIn)
     std::string kept;
     int keptObjects = 0;
     if (keep) {
-        const std::string obj = info.name + ".OBJ";
+        const std::string obj = CourseFilePath(info.name + ".OBJ");
         if (ReadWholeFile(obj.c_str()) != WorldRead::Missing && !KeptText(obj, kept, keptObjects, problem)) {
             fprintf(stderr, "%s\n", problem.c_str());
             return 1;
@@ -205,7 +214,7 @@ int RunGates(const ToolArgs& argsIn)
 }
 
 const ToolCommand gatesCommand(
-    "gates", "gates COURSE WAYPOINTS -o FILE.OBJ [--keep-objects]",
+    "gates", "gates COURSE WAYPOINTS -o FILE.OBJ [--keep-objects] [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: places COURSE's gates on its generated landscape, one for each\n"
     "line of the file WAYPOINTS, and writes them to FILE.OBJ (a world file; the course's\n"
     "own file is COURSE.OBJ). A line is X,Y or X,Y,CLEARANCE (world units), optionally\n"

@@ -6,7 +6,7 @@
 
 #include "tools/course.h"
 #include "tools/ground.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 #include "tools/place.h"
 #include "tools/tool.h"
 

@@ -16,7 +16,7 @@
 #include "online/course_version.h"
 #include "platform/game_dir.h"
 #include "platform/replace_file.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 #include "tools/tool.h"
 
 using nlohmann::json;

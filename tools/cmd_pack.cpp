@@ -5,9 +5,10 @@
 
 #include "platform/replace_file.h"
 #include "tools/args.h"
-#include "tools/courselist.h"
+#include "pack/courselist.h"
+#include "pack/textfile.h"
 #include "tools/pack.h"
-#include "tools/textfile.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 
 namespace {
@@ -24,22 +25,27 @@ int RunPack(const ToolArgs& argsIn)
 {
     ToolArgs args = argsIn;
     std::string out, problem, course;
+    CoursePlace place;
+    if (!TakePlaceOptions(args, place, problem))
+        return UsageError(NAME, problem);
     const bool haveOut = TakeOption(args, "-o", out);
     if (!TakeCourseName(args, {"-o"}, course, problem))
         return UsageError(NAME, problem);
     if (!haveOut)
         return UsageError(NAME, "missing -o FILE.zip");
+    if (!EnterCoursePlace(place, {&out}, problem))
+        return Fail(problem);
 
     CourseList list;
-    if (!ReadCourseList("levels", list, problem))
+    if (!ReadCourseList(CourseListPath(course), list, problem))
         return Fail(problem);
     const int record = FindRecord(list, course);
     if (record < 0)
-        return Fail("course '" + Shown(course) + "' is not in the course list \"levels\" of this directory");
+        return Fail("course '" + Shown(course) + "' is not in " + CourseListsText());
     CoursePack pack{course, list.lines[3 * record + 1], list.lines[3 * record + 2], {}};
     for (const char* ext : {".TRN", ".COL", ".OBJ"}) {
-        const std::string file = course + ext;
-        ZipEntry e{file, ""};
+        const std::string file = CourseFilePath(course + ext);
+        ZipEntry e{course + ext, ""};
         std::error_code ec;
         if (std::string(ext) == ".COL" && !std::filesystem::exists(file, ec))
             continue;  // a course may go without colours of its own
@@ -64,7 +70,7 @@ int RunPack(const ToolArgs& argsIn)
 }
 
 const ToolCommand packCommand(
-    "pack", "pack COURSE -o FILE.zip",
+    "pack", "pack COURSE -o FILE.zip [--game-dir DIR] [--data-dir DIR]",
     "In a data directory: writes COURSE's files (COURSE.TRN, COURSE.OBJ and COURSE.COL if\n"
     "there is one) and its record of the course list \"levels\" into the course pack\n"
     "FILE.zip, a zip archive with a small manifest, for \"kalven-tool install\" to add to\n"

@@ -8,6 +8,7 @@
 #include "replay/flight_file.h"
 #include "replay/flight_replay.h"
 #include "replay/ghost.h"
+#include "replay/verdict.h"
 #include "object/player.h"
 #include "platform/files.h"
 #include "platform/output.h"

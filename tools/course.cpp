@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/output.h"
 #include "tools/check.h"
+#include "tools/place.h"
 #include "tools/tool.h"
 #include "voxel/map.h"
 #include "voxel/tables.h"
@@ -33,12 +34,12 @@ bool FindCourse(const std::string& name, CourseInfo& info)
     }
     // Listed past the records the game reads, it is as good as missing: say so as check does.
     Problems ignored;
-    const LevelsEntry entry = CheckLevels(name, ignored);
+    const LevelsEntry entry = CheckLevels(CourseListPath(name), name, ignored);
     if (entry.found && entry.record > MAXLEVELS)
         fprintf(stderr, "course '%s' is record %d of the course list \"levels\" (line %d): the game reads only the "
                 "first %d\n", name.c_str(), entry.record, entry.line, MAXLEVELS);
     else
-        fprintf(stderr, "course '%s' is not in the course list \"levels\" of this directory\n", name.c_str());
+        fprintf(stderr, "course '%s' is not in %s\n", name.c_str(), CourseListsText().c_str());
     return false;
 }
 
@@ -47,7 +48,7 @@ namespace {
 // The generator ends the program on a missing file; the tool says so first instead.
 bool TrnOpens(const std::string& trn)
 {
-    if (OpenRegularFile(trn.c_str()))
+    if (OpenDataFile(trn.c_str()))
         return true;
     fprintf(stderr, "the course's height-transformation file %s %s\n", trn.c_str(), OpenFailureText().c_str());
     return false;

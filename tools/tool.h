@@ -36,5 +36,3 @@ std::string OpenFailureText();
 // Empty when path opens as the game opens a data file, else "cannot read 'PATH'" or
 // "'PATH' is not a regular file" and the like, for an input given on the command line.
 std::string InputProblem(const std::string& path);
-// Blanks, an optional sign, at least one digit, trailing blanks: what a seed line holds.
-bool LooksLikeSeed(const std::string& s);

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "tools/args.h"
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 #include "tools/tool.h"
 
 namespace {

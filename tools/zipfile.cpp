@@ -4,9 +4,8 @@
 #include <zip.h>
 
 #include <memory>
-#include <set>
 
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 
 namespace {
 
@@ -30,19 +29,6 @@ std::string ErrorText(zip_error_t* e)
     std::string text = zip_error_strerror(e);
     zip_error_fini(e);
     return text;
-}
-
-// A name that stays a file of the directory it is unpacked into.
-bool IsPlainEntryName(const std::string& s)
-{
-    if (s.empty() || s == "." || s == "..")
-        return false;
-    for (const char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '/' || c == '\\' || c == ':' || c < 32 || c == 127)
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -115,49 +101,31 @@ bool ReadZip(const std::string& archive, const ZipLimits& limits, std::vector<Zi
     }
     zip_error_fini(&error);
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-    if (count < 0 || static_cast<zip_uint64_t>(count) > limits.entries) {
-        problem = "the archive holds " + std::to_string(count) + " entries, more than the " +
-                  std::to_string(limits.entries) + " a course pack has";
+    if (!CheckZipCount(count, limits, problem))
         return false;
-    }
     // Every entry is looked at before any is unpacked.
-    std::set<std::string> seen;
     std::vector<zip_stat_t> stats(static_cast<size_t>(count));
+    std::vector<ZipEntryInfo> infos;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         zip_stat_t& st = stats[i];
         if (zip_stat_index(zip.get(), i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE)) {
-            problem = "entry " + std::to_string(i + 1) + " of the archive cannot be read";
+            // The entries before it are told of first, as each is looked at in turn.
+            if (CheckZipEntries(infos, limits, problem))
+                problem = "entry " + std::to_string(i + 1) + " of the archive cannot be read";
             return false;
         }
-        const std::string name = st.name;
-        if (!IsPlainEntryName(name)) {
-            problem = "entry '" + Shown(name) + "' is no plain file name (a directory, a path or \"..\")";
-            return false;
-        }
-        if (!seen.insert(name).second) {
-            problem = "entry '" + Shown(name) + "' is in the archive twice";
-            return false;
-        }
+        ZipEntryInfo info{st.name, st.size};
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(zip.get(), i, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX) {
-            const mode_t type = (attributes >> 16) & S_IFMT;
-            if (type != 0 && type != S_IFREG) {
-                problem = "entry '" + Shown(name) + "' is " + (type == S_IFLNK ? "a link" : "no regular file");
-                return false;
-            }
-        }
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-            problem = "entry '" + Shown(name) + "' is encrypted";
-            return false;
-        }
-        if (st.size > limits.entryBytes) {
-            problem = "entry '" + Shown(name) + "' unpacks to " + std::to_string(st.size) + " bytes, more than " +
-                      std::to_string(limits.entryBytes);
-            return false;
-        }
+        if (zip_file_get_external_attributes(zip.get(), i, 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX)
+            info.unixType = (attributes >> 16) & S_IFMT;
+        info.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        infos.push_back(std::move(info));
     }
+    if (!CheckZipEntries(infos, limits, problem))
+        return false;
     for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
         const zip_stat_t& st = stats[i];
         FilePtr file(zip_fopen_index(zip.get(), i, 0));
@@ -167,8 +135,7 @@ bool ReadZip(const std::string& archive, const ZipLimits& limits, std::vector<Zi
         const zip_int64_t n = file ? zip_fread(file.get(), e.data.data(), st.size) : -1;
         const zip_int64_t more = n >= 0 ? zip_fread(file.get(), extra.data(), 1) : -1;
         if (n < 0 || static_cast<zip_uint64_t>(n) != st.size || more != 0) {
-            problem = "entry '" + Shown(e.name) + "' is damaged or cut short (" +
-                      (file ? zip_file_strerror(file.get()) : zip_strerror(zip.get())) + ")";
+            problem = DamagedEntry(e.name, file ? zip_file_strerror(file.get()) : zip_strerror(zip.get()));
             return false;
         }
         entries.push_back(std::move(e));

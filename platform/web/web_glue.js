@@ -12,6 +12,9 @@ var KalvenWeb = {
   presents: 0,           // pictures put on the canvas
   firstPresentMs: null,  // performance.now() of the first
   syncing: Promise.resolve(),
+  // Set once /game holds the stored files (or is known to have none): the page's readers
+  // of the game directory wait for it.
+  filesReady: false,
 
   // Milliseconds the page has been shown: the clock stands still while it is hidden,
   // so a tab switch never hands the flight one huge time step.
@@ -201,6 +204,26 @@ var KalvenWeb = {
   },
   // Called by a waiting tab's page: the tab that plays is asked to hand over.
   takeOver: function () { KalvenStore.takeOver(); },
+  // The page's import of a course pack (bytes of a zip), read, checked and installed by
+  // the game's own code as kalven-tool install does it: { result: 'installed', name,
+  // title, written: [files] } or { result: 'refused' or 'ask' (replacing would install
+  // it), problem }. The files written are then stored.
+  installPack: function (bytes, replace) {
+    var path = '/tmp/kalven-pack.zip', lines;
+    FS.writeFile(path, bytes);
+    try {
+      lines = UTF8ToString(Module['_KalvenInstallPack'](replace ? 1 : 0)).split('\n').filter(Boolean);
+    } finally {
+      FS.unlink(path);
+    }
+    var first = lines[0].split('\t');
+    if (first[0] !== 'installed')
+      return Promise.resolve({ result: first[0], problem: first.slice(1).join('\t') });
+    var written = lines.slice(1).map(function (line) { return line.split('\t')[1]; });
+    return KalvenWeb.syncFiles().then(function () {
+      return { result: 'installed', name: first[1], title: first[2], written: written };
+    });
+  },
   // The page's import: one file into the game directory, then into the storage (the
   // folder of a name with one, online-ghosts/NAME, made when missing).
   writeFile: function (name, bytes) {
@@ -244,6 +267,7 @@ Module['preRun'].push(function () {
   }
   if (!idb) {
     KalvenWeb.noStorage('this browser offers no IndexedDB');
+    KalvenWeb.filesReady = true;
     return;
   }
   FS.mount(KalvenStore.type(), {}, '/game');
@@ -253,7 +277,10 @@ Module['preRun'].push(function () {
     KalvenStore.load(function (err) {
       if (err)
         KalvenWeb.noStorage(err.message || String(err));
-      KalvenWeb.dropFiles(Module['dropFiles'] || [], function () { removeRunDependency('kalven-storage'); });
+      KalvenWeb.dropFiles(Module['dropFiles'] || [], function () {
+        KalvenWeb.filesReady = true;
+        removeRunDependency('kalven-storage');
+      });
     });
   });
 });

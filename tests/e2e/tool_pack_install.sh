@@ -64,6 +64,22 @@ cp "$source_dir"/tests/data/game/* "$data/"
   fail "install over shipped data: $(cat "$work/tool.log")"
 [ ! -e "$work/player/levels" ] || fail "the shipped list was copied into the player's directory"
 [ "$(head -n 1 "$work/player/levels.installed")" = KIT ] || fail "levels.installed: $(cat "$work/player/levels.installed")"
+# From a directory without courses the designer's commands read the player's place as the
+# game does: the installed course checks and packs again as it was made; a wrong directory
+# is named.
+cd "$work"
+places=(--game-dir "$work/player" --data-dir "$data")
+"$tool" check KIT --strict "${places[@]}" >"$work/tool.log" || fail "check over shipped data: $(cat "$work/tool.log")"
+"$tool" pack KIT -o again.zip "${places[@]}" >"$work/tool.log" || fail "pack over shipped data: $(cat "$work/tool.log")"
+grep -q "/again.zip: course KIT (\"Made With The Kit\", seed 42) with KIT.TRN KIT.COL KIT.OBJ$" "$work/tool.log" ||
+  fail "pack over shipped data wrote: $(cat "$work/tool.log")"
+[ -f "$work/again.zip" ] || fail "the pack is not where the tool was started"
+if "$tool" gates KIT "$designer/route.txt" -o KIT.OBJ --data-dir "$work/nowhere" 2>"$work/tool.log"; then
+  fail "gates ran on a data directory that is none"
+fi
+grep -qx "kalven-tool gates: the data directory $work/nowhere is not a directory" "$work/tool.log" ||
+  fail "a wrong data directory: $(cat "$work/tool.log")"
+cd "$work/game"
 # A newer release: one course more.
 for ext in TRN COL OBJ; do cp "$data/FLAT.$ext" "$data/NEWER.$ext"; done
 printf 'NEWER\nA Newer Field\n43\n' >>"$data/levels"

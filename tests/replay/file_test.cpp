@@ -228,6 +228,8 @@ TEST(RecordingRate, MedianClockStepOfTheFrames)
     const Case cases[] = {
         {"one glider", 1, 4, {0, 10, 20, 35, 45}, 10},
         {"one glider, a long pause", 1, 4, {0, 10, 20, 30, 100000}, 10},
+        {"the middle among long steps", 1, 4, {0, 5000, 10000, 15010, 15020}, 5000},
+        {"the middle among long steps, an even count", 1, 5, {0, 9000, 9010, 14010, 23010, 23020}, 5000},
         {"two gliders, the step from each frame's last", 2, 3, {0, 1, 100, 102, 240, 242, 380, 382}, 140},
         {"across a wrap of the clock", 1, 3, {4294967290u, 4294967295u, 4, 13}, 9},
         {"a single frame", 1, 1, {0, 10}, 0},

@@ -393,7 +393,7 @@ TEST_F(ReplayRun, TheGifHasBoundsAndTakesAPartOfTheFlight)
 }
 
 // A recording that does not verify is named as such by watching and by every mode of the
-// tool, which then exits non-zero.
+// tool, which then exits non-zero; watching gives the reason the tool gives.
 struct Untrue {
     const char* name;
     void (*edit)(CFlightRecording& r);
@@ -416,12 +416,16 @@ TEST_P(UntrueRecording, IsNamedByEveryMode)
     const std::string watched = testing::internal::GetCapturedStdout();
     EXPECT_NE(watched.find("Replay: the recording " + said), std::string::npos) << watched;
     EXPECT_EQ(watched.find("as recorded"), std::string::npos) << watched;
+    // The whole line watching gave: the tool's other modes say it to the letter.
+    const size_t reasonAt = watched.find(said);
+    const std::string line = "untrue.flight: the recording " +
+        (reasonAt == std::string::npos ? said : watched.substr(reasonAt, watched.find('\n', reasonAt) - reasonAt));
 
     for (const char* mode : {"--verify", "--trace", "--gif untrue.gif"}) {
         SCOPED_TRACE(mode);
         std::string out;
         EXPECT_EQ(Tool(std::string("replay untrue.flight ") + mode, out), 1);
-        EXPECT_NE(out.find(std::string(mode) == "--verify" ? "the recording does not verify" : said),
+        EXPECT_NE(out.find(std::string(mode) == "--verify" ? "the recording does not verify" : line + "\n"),
                   std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
     }
 }

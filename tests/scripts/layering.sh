@@ -17,9 +17,9 @@ forbid() {  # forbid WHY PATTERN FILES...: no line of FILES matches PATTERN
   fi
 }
 files() { find "$@" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.h' \) | sort; }
-everything() { find main replay vga letter voxel gen object handler timer platform image tools server bench fuzz tests \
+everything() { find main replay vga letter voxel gen object handler timer pack platform image tools server bench fuzz tests \
   -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort; }
-core=$(files main replay vga letter voxel gen object handler timer platform platform/scripted image)
+core=$(files main replay vga letter voxel gen object handler timer pack platform platform/scripted image)
 backends=$(files platform/sdl platform/web | grep -vE '/(sdl|web)_main\.cpp$')
 forbid "main/ includes the recordings (replay/)" '#include "replay/' $(files main)
 forbid "the game includes the tool" '#include "tools/' $core $backends

@@ -1,6 +1,10 @@
 // The verification queue of the PostgreSQL store: a job is taken by one worker at a time,
 // a lease that runs out gives it to another, and only the latest taker's verdict counts.
+#include <libpq-fe.h>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -110,6 +114,108 @@ TEST_P(QueueTest, AJobGivenBackIsTakenAgainAndOldestFirst)
     EXPECT_FALSE(store->FinishJob(*job, nullptr, Says(422, "{}"))) << "given back: no longer the first taker's";
     EXPECT_FALSE(store->Job("nothing"));
 }
+
+// An idle worker's wait, set far longer than any case may take: what a job queued, given
+// back or out of lease ends it, whoever did it, and the count of notices moves.
+class QueueWaitTest : public QueueTest {
+protected:
+    static constexpr auto LONG_WAIT = std::chrono::seconds(120);
+    // Seconds the wait took, `meanwhile` done by another thread once it began.
+    double Waited(const std::function<void()>& meanwhile)
+    {
+        const uint64_t seen = store->JobNotices();
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // most likely inside the wait by now
+            meanwhile();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        store->AwaitJobNotice(seen, LONG_WAIT);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        other.join();
+        return took;
+    }
+    // Ends the store's listening connection as a restart of the database does.
+    void DropListener()
+    {
+        PGconn* c = PQconnectdb(PostgresUri().c_str());
+        PGresult* r = PQexec(c, ("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE query = 'LISTEN "
+                                 "\"kalven_jobs_' || (SELECT oid FROM pg_namespace WHERE nspname = '" +
+                                 schema + "') || '\"'")
+                                    .c_str());
+        EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+        EXPECT_EQ(PQntuples(r), 1) << "one listening connection";
+        PQclear(r);
+        PQfinish(c);
+    }
+};
+
+TEST_P(QueueWaitTest, AQueuedJobEndsTheWaitAtOnce)
+{
+    const int64_t ann = Player("Ann");
+    std::unique_ptr<CStore> server = Open();  // another process's, on the same database
+    std::optional<CJobRow> held;
+    struct Case {
+        const char* what;
+        std::function<void()> before, meanwhile;
+    };
+    const Case cases[] = {
+        {"a job queued by a server", [] {}, [&] { Queue("queued", ann); }},
+        {"a job given back by another worker",
+         [&] {
+             const uint64_t seen = store->JobNotices();
+             Queue("given back", ann);
+             store->AwaitJobNotice(seen, LONG_WAIT);  // its own notice, out of the way
+             held = server->TakeJob("w2", 600);
+             ASSERT_TRUE(held);
+         },
+         [&] { server->ReleaseJob(*held); }},
+        {"a job queued after the listening connection was lost",
+         [&] {
+             const uint64_t seen = store->JobNotices();
+             DropListener();
+             store->AwaitJobNotice(seen, LONG_WAIT);  // the loss itself ends a wait: notices may have been missed
+             EXPECT_NE(store->JobNotices(), seen);
+         },
+         [&] { Queue("after the loss", ann); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        EXPECT_LT(Waited(c.meanwhile), 60) << c.what;
+        // The job the notice told of is there to take.
+        const std::optional<CJobRow> job = store->TakeJob("w1", 600);
+        ASSERT_TRUE(job) << c.what;
+        EXPECT_TRUE(store->FinishJob(*job, nullptr, Says(422, "{}"))) << c.what;
+    }
+}
+
+TEST_P(QueueWaitTest, ALeaseRunningOutEndsTheWait)
+{
+    Queue("job", Player("Ann"));
+    ASSERT_TRUE(store->TakeJob("w2", 1));
+    EXPECT_LT(Waited([] {}), 60) << "a job out of lease is queued again without a notice";
+    EXPECT_TRUE(store->TakeJob("w1", 600));
+}
+
+TEST_P(QueueWaitTest, StoppingEndsEveryWait)
+{
+    std::vector<std::thread> waiters;
+    std::vector<double> took(3);
+    const uint64_t seen = store->JobNotices();
+    for (double& t : took)
+        waiters.emplace_back([&] {
+            const auto start = std::chrono::steady_clock::now();
+            store->AwaitJobNotice(seen, LONG_WAIT);
+            t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // most likely all waiting by now
+    store->WakeJobWaiters();
+    for (std::thread& t : waiters)
+        t.join();
+    for (double t : took)
+        EXPECT_LT(t, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, QueueWaitTest, ::testing::Values("postgresql"), store_test::StoreName);
 
 INSTANTIATE_TEST_SUITE_P(Stores, QueueTest, ::testing::Values("postgresql"), store_test::StoreName);
 

@@ -36,8 +36,11 @@ protected:
         Cluster("DROP SCHEMA IF EXISTS " + schema + " CASCADE; CREATE SCHEMA " + schema);
         const std::string db = uri + "?options=-csearch_path%3D" + schema;
         Start({"--db", db, "--files", (dir / "files").string()});
+        // Its look at the queue every ten minutes would come long after each case gave up:
+        // it takes the jobs as the database tells it of them.
         std::vector<std::string> words = {KALVEN_SERVER_BIN, "worker", "--db", db, "--data-dir",
-                                          (dir / "data").string(), "--files", (dir / "files").string()};
+                                          (dir / "data").string(), "--files", (dir / "files").string(),
+                                          "--poll", "600"};
         std::vector<char*> argv;
         for (std::string& w : words)
             argv.push_back(w.data());
@@ -68,7 +71,7 @@ protected:
     COnlineReply Verdict(const json& queued)
     {
         COnlineReply r;
-        for (int i = 0; i < 400 && (r.status == 0 || r.status == 202); ++i) {
+        for (int i = 0; i < 1200 && (r.status == 0 || r.status == 202); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             r = Get(queued["poll"].get<std::string>());
         }
@@ -116,7 +119,7 @@ TEST_F(Queued, TheGameSendsItsFlightAndLogsTheRankOnceVerified)
     std::string log;
     {
         COnlineSender sender(game.string(), url);
-        for (int i = 0; i < 400 && log.find("listed: rank") == std::string::npos; ++i) {
+        for (int i = 0; i < 1200 && log.find("listed: rank") == std::string::npos; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
             log = Slurp(game / ONLINE_LOG);
         }

@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "pack/zip_read.h"
 #include "tests/tools/course_fixture.h"
+#include "tools/pack.h"
 
 namespace {
 
@@ -99,6 +101,17 @@ TEST_F(ToolPack, PackThenInstallIntoAnEmptyDirectoryGivesACourseThatFlies)
 
     EXPECT_EQ(Run("install ../course.zip", "game"), 0) << err;
     EXPECT_NE(out.find("is installed in . already: nothing changed"), std::string::npos) << out;
+    // The page's reader (no libzip) finds the same pack in it.
+    CoursePack byLibzip, byPage;
+    std::string problem;
+    ASSERT_TRUE(ReadPack(Read("course.zip"), byLibzip, problem)) << problem;
+    ASSERT_TRUE(ReadPackWith(ReadZipArchive, Read("course.zip"), byPage, problem)) << problem;
+    EXPECT_EQ(std::tie(byPage.name, byPage.title, byPage.seed),
+              std::tie(byLibzip.name, byLibzip.title, byLibzip.seed));
+    ASSERT_EQ(byPage.files.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(std::tie(byPage.files[i].name, byPage.files[i].data),
+                  std::tie(byLibzip.files[i].name, byLibzip.files[i].data));
     // With the shapes and colours beside it, the course is whole.
     fs::copy_file(dir / "OBJECTS", game / "OBJECTS");
     fs::copy_file(dir / "COLORS", game / "COLORS");
@@ -320,9 +333,18 @@ TEST_F(ToolPack, HostilePacksAreRefusedWithAClearMessageAndChangeNothing)
         return Zip(entries);
     };
     const Case cases[] = {
-        {"no zip", [](ToolPack&) { return std::string("COURSE\nTest course\n12345\n"); }, "not a readable zip archive"},
+        {"no zip", [](ToolPack&) { return std::string("COURSE\nTest course\n12345\n"); },
+         "not a readable zip archive (Not a zip archive)"},
         {"cut short", [](ToolPack& t) { const std::string z = t.Read("course.zip"); return z.substr(0, z.size() / 2); },
-         "not a readable zip archive"},
+         "not a readable zip archive (Not a zip archive)"},
+        {"nothing", [](ToolPack&) { return std::string(); }, "the archive has no MANIFEST: no course pack"},
+        {"a local header spoiled",
+         [](ToolPack& t) {
+             std::string z = t.Read("course.zip");
+             z[0] = 'X';
+             return z;
+         },
+         "not a readable zip archive (Not a zip archive)"},
         {"a damaged entry",
          [](ToolPack& t) {
              std::string z = t.Read("course.zip");
@@ -421,6 +443,11 @@ TEST_F(ToolPack, HostilePacksAreRefusedWithAClearMessageAndChangeNothing)
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(Snapshot(game), before);
+        // The page's reader refuses it in the same words.
+        CoursePack pack;
+        std::string problem;
+        EXPECT_FALSE(ReadPackWith(ReadZipArchive, Read("hostile.zip"), pack, problem));
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
     }
     // The untouched entries make a pack that installs.
     Write("hostile.zip", Zip(Entries()));

@@ -116,7 +116,7 @@ export async function openTab(game) {
 function pageGame(page, url, context, close) {
   const log = [];
   page.on('console', m => log.push(m.text()));
-  page.on('pageerror', e => log.push('page error: ' + e.message));
+  page.on('pageerror', e => log.push('page error: ' + (e.stack || e.message)));
   const game = {
     page, log, url, context, close,
     async reload() {

@@ -34,7 +34,7 @@ await run(async keep => {
       fail('the packed program: ' + JSON.stringify([packed.status, packed.headers, packed.length]));
     if (plain.status !== 200 || plain.headers['content-encoding'] || plain.headers['content-type'] !== 'application/wasm')
       fail('the program for a client without gzip: ' + JSON.stringify([plain.status, plain.headers]));
-    for (const name of ['', 'page/main.js', 'page.css', 'docs/COURSES.md', 'kalven.data', 'kalven.js']) {
+    for (const name of ['', 'page.js', 'page.css', 'docs/COURSES.md', 'kalven.data', 'kalven.js']) {
       const r = await get(name, { 'Accept-Encoding': 'gzip' });
       if (r.status !== 200 || r.headers['content-encoding'] !== 'gzip')
         fail(`/${name}: ${r.status} ${r.headers['content-encoding']}`);

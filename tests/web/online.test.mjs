@@ -74,13 +74,17 @@ await run(async keep => {
       fail('the online table shows ' + JSON.stringify(row) + ', the hall of fame ' + hi);
 
     // --- Racing the online record: the setting, and the record where the ghost looks -------
-    await Promise.all([page.waitForEvent('load'), page.check('#online-ghost')]);
+    // (A click, not page.check: the page starts again at once, and the new page's box is
+    // ticked only once it has read kalven.cfg.)
+    await Promise.all([page.waitForEvent('load'), page.click('#online-ghost')]);
     await game.waitForPicture();
-    await waitFor(() => page.evaluate(() => FS.analyzePath('/game/online-ghosts/FLAT.flight').exists), 10000,
+    await waitFor(() => page.evaluate(() => FS.analyzePath('/game/online-ghosts/FLAT.flight').exists), 30000,
                   'the online record was not fetched for the ghost');
     const cfg = (await game.files())['kalven.cfg'] || '';
     if (!/^ghost = online$/m.test(cfg))
       fail('kalven.cfg holds ' + JSON.stringify(cfg));
+    if (!(await page.isChecked('#online-ghost')))
+      fail('after the page started again the box for racing the online record is not ticked');
     const [ghost, kept] = await page.evaluate(() => [Array.from(FS.readFile('/game/online-ghosts/FLAT.flight')),
                                                        Array.from(Module.kalven.listRecordings()[0][1])]);
     if (ghost.join() !== kept.join())

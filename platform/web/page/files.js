@@ -1,5 +1,5 @@
 // The player's files: "Export my files" downloads them as one ZIP; "Import course files"
-// brings a course designer's files into the game directory.
+// brings a course designer's files, or course packs, into the game directory.
 import { DROP, IMPORTED } from './end.js';
 import { keepSettings } from './settings.js';
 import { $, download, status, store, stored } from './util.js';
@@ -30,10 +30,26 @@ function exportFiles() {
 const courseFile = name => /^(levels|OBJECTS|COLORS|[^/\\]+\.(TRN|COL|OBJ))$/.test(name);
 const plainName = name => name !== '.' && name !== '..' && !/[\/\\\x00-\x1f\x7f]/.test(name);
 
+// A course pack made by "kalven-tool pack", read, checked and installed by the game's own
+// code as kalven-tool install does it; replacing a course's files or seed only when the
+// player says so. What it says, and the files it wrote.
+const MAX_PACK_BYTES = 16 << 20;  // the reader refuses anything larger, in its own words
+async function importPack(f) {
+  const bytes = new Uint8Array(await f.slice(0, MAX_PACK_BYTES + 1).arrayBuffer());
+  const named = text => text.replaceAll('/tmp/kalven-pack.zip', f.name);
+  let r = await Module.kalven.installPack(bytes, false);
+  if (r.result === 'ask' && confirm(named(r.problem) + '. Install the pack\'s course over it?'))
+    r = await Module.kalven.installPack(bytes, true);
+  if (r.result !== 'installed')
+    return { said: 'Course pack ' + f.name + ' refused: ' + named(r.problem) + '; nothing was changed.', written: [] };
+  return { said: 'Installed ' + r.name + ' ("' + r.title + '") from the course pack ' + f.name +
+                 '; reload the page to play it.', written: r.written };
+}
+
 async function importFiles() {
   const picked = Array.from($('import').files);
   $('import').value = '';
-  const done = [], refused = [], kept = [], refusedWhy = [];
+  const done = [], refused = [], kept = [], refusedWhy = [], packs = [];
   let settings = false;
   const existing = new Map(Module.kalven.listFiles());
   for (const f of picked) {
@@ -45,6 +61,12 @@ async function importFiles() {
         refusedWhy.push('kalven.cfg refused, nothing changed: ' + reports.join(' '));
       else
         settings = true;
+      continue;
+    }
+    if (/\.zip$/i.test(f.name)) {
+      const pack = await importPack(f);
+      packs.push(pack.said);
+      store(IMPORTED, [...new Set([...stored(IMPORTED), ...pack.written])]);
       continue;
     }
     if (!plainName(f.name) || !courseFile(f.name)) {
@@ -70,13 +92,13 @@ async function importFiles() {
     text += (text ? ' ' : '') + 'Refused (not a course file): ' + refused.join(', ') + '.';
   if (settings)
     text += (text ? ' ' : '') + 'Settings taken from kalven.cfg: they hold from the next flight on.';
-  for (const why of refusedWhy)
+  for (const why of [...packs, ...refusedWhy])
     text += (text ? ' ' : '') + why;
   status(text);
 }
 
-// The imported course files out again (the course list as shipped back); the player's
-// scores and recordings stay.
+// The imported course files out again, those of course packs with the list of the courses
+// they added (the course list as shipped back); the player's scores and recordings stay.
 function removeImported() {
   const names = stored(IMPORTED);
   if (names.length === 0) {

@@ -1,5 +1,7 @@
-// The program's three files, fetched by the page itself so that a bar shows how far the
-// loading has come from the first byte on; then the game's start, until its first picture.
+// The program's three files, fetched by the page itself as soon as it runs (the page's
+// head preloads them even earlier) so that a bar shows how far the loading has come from
+// the first byte on; the wasm is compiled while it arrives, and the browser keeps the
+// compiled code for the next visits. Then the game's start, until its first picture.
 import { $ } from './util.js';
 
 const FILES = ['kalven.js', 'kalven.wasm', 'kalven.data'];
@@ -17,10 +19,15 @@ function programSizes() {
   return FILES.every(f => sizes[f]) ? sizes : null;
 }
 
-async function fetchCounted(name, counted) {
+async function fetched(name) {
   const res = await fetch(name);
   if (!res.ok)
     throw new Error(`${name}: ${res.status} ${res.statusText}`);
+  return res;
+}
+
+// A response's bytes, each chunk counted as it comes.
+async function readCounted(res, counted) {
   const reader = res.body.getReader(), chunks = [];
   let length = 0;
   for (;;) {
@@ -40,14 +47,24 @@ async function fetchCounted(name, counted) {
   return bytes;
 }
 
+// The wasm compiled from its response as it streams in (the browser then keeps the code
+// beside its cached copy); a server that does not send it as application/wasm gets it
+// compiled from the counted bytes instead.
+function compiled(res, counted) {
+  const bytes = readCounted(res.clone(), counted);
+  const module = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(res) : Promise.reject();
+  return { bytes, module: module.catch(() => bytes.then(b => WebAssembly.compile(b))) };
+}
+
 function failed(e) {
   $('loading-bar').hidden = true;
   $('loading-what').textContent = `Kalven could not be loaded (${e.message || e}). Reload the page to try again.`;
 }
 
-// Fetches the program and starts it; the loading box goes when the first picture shows,
-// and ready() is called then.
-export function loadProgram(ready) {
+// Fetches the program and starts it once mayStart has resolved (the program is fetched
+// and compiled meanwhile); the loading box goes when the first picture shows, and
+// ready() is called then.
+export function loadProgram(mayStart, ready) {
   const sizes = programSizes();
   const total = sizes ? FILES.reduce((n, f) => n + sizes[f], 0) : 0;
   const bar = $('loading-bar'), what = $('loading-what');
@@ -60,24 +77,31 @@ export function loadProgram(ready) {
     bar.value = Math.min(received, total);
     what.textContent = `Loading Kalven: ${Math.round(received / 1024)} of ${Math.round(total / 1024)} KB`;
   };
-  const [js, wasm, data] = FILES.map(f => fetchCounted(f, counted));
+  const [jsRes, wasmRes, dataRes] = FILES.map(fetched);
+  const js = jsRes.then(r => readCounted(r, counted));
+  const data = dataRes.then(r => readCounted(r, counted));
+  const wasm = wasmRes.then(r => compiled(r, counted));
+  const wasmBytes = wasm.then(w => w.bytes);
   Module.locateFile = path => path;  // beside the page
   Module.instantiateWasm = (imports, success) => {
-    wasm.then(bytes => WebAssembly.instantiate(bytes, imports))
-      .then(r => success(r.instance, r.module)).catch(failed);
+    wasm.then(w => w.module).then(module => WebAssembly.instantiate(module, imports))
+      .then(instance => success(instance, null)).catch(failed);
     return {};
   };
   Module.onFirstPicture = () => {
     $('loading').hidden = true;
     ready();
   };
-  Promise.all([js, data]).then(([code, bytes]) => {
+  Promise.all([js, data, mayStart]).then(([code, bytes]) => {
     Module.getPreloadedPackage = () => bytes.buffer;
+    // Served by the service worker, the script comes from its cache by name, so that the
+    // browser keeps its compiled code there; else the bytes just fetched run.
     const script = document.createElement('script');
-    script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    script.src = navigator.serviceWorker && navigator.serviceWorker.controller
+      ? 'kalven.js' : URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
     document.body.appendChild(script);
   }).catch(failed);
-  Promise.all([js, wasm, data]).then(() => {
+  Promise.all([js, wasmBytes, data]).then(() => {
     what.textContent = 'Starting Kalven…';
     bar.removeAttribute('value');
   }, () => {});

@@ -4,7 +4,7 @@ import { DROP, recentLines, remember, setUpEnd, showEnd } from './end.js';
 import { setUpFiles } from './files.js';
 import { setUpOnline } from './online.js';
 import { loadProgram } from './loading.js';
-import { setUpOffline } from './offline.js';
+import { afterFirstPicture, newerBuildFirst } from './offline.js';
 import { setUpReplays, showReplays, takeStartRequest, watchEnded } from './replays.js';
 import { setUpSettings, showSettings } from './settings.js';
 import { setUpScreen } from './screen.js';
@@ -43,7 +43,8 @@ function showFromFiles() {
   showSettings();
 }
 Module.onFilesChanged = showFromFiles;
-setUpOffline(() => {
-  if (browserCanPlay())
-    loadProgram(showFromFiles);
-});
+if (browserCanPlay())
+  loadProgram(newerBuildFirst(), () => {
+    showFromFiles();
+    afterFirstPicture();
+  });

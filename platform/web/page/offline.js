@@ -37,29 +37,43 @@ async function newerBuild(registration) {
   return ready ? fresh : null;
 }
 
-// Calls start when the game may load: at once without a service worker, else once any
-// newer build has been looked for (which then reloads the page instead).
-export async function setUpOffline(start) {
+// Resolves when the game may start: at once on a visit no service worker serves (the
+// first one: the worker is registered after the first picture, so that caching the site
+// does not slow the program's own loading), else once any newer build has been looked for
+// (which then reloads the page instead and never resolves). The program is fetched and
+// compiled meanwhile.
+export async function newerBuildFirst() {
   Module.onSaved = keepStorage;
-  if (!('serviceWorker' in navigator)) {
-    start();
+  if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller)
     return;
-  }
   try {
-    const registration = await navigator.serviceWorker.register('sw.js');
-    const fresh = await newerBuild(registration);
+    const registration = await navigator.serviceWorker.getRegistration();
+    const fresh = registration && await newerBuild(registration);
     if (fresh) {
       await new Promise(resolve => {
         navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true });
         fresh.postMessage('take-over');
       });
       location.reload();
-      return;
+      await new Promise(() => {});
     }
   } catch {
-    // No service worker here (a private window, a page not on https): the game plays online.
+    // No service worker after all (a private window, a page not on https): the game plays online.
   }
-  start();
+}
+
+// After the first picture: the service worker that keeps the site for offline visits,
+// and the page's icon and manifest (the browser fetches them at once, so only now).
+export function afterFirstPicture() {
+  $('icon').href = 'icons/kalven-192.png';
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'manifest.webmanifest';
+  document.head.appendChild(manifest);
+  if ('serviceWorker' in navigator && !navigator.serviceWorker.controller)
+    navigator.serviceWorker.register('sw.js').catch(() => {
+      // No service worker here (a private window, a page not on https): the game plays online.
+    });
 }
 
 let asked = false;

@@ -142,7 +142,7 @@ async function fetchGhosts() {
 }
 
 async function whenGameReady() {
-  while (!Module.kalven || !Module.kalven.listFiles)
+  while (!Module.kalven || !Module.kalven.filesReady)
     await new Promise(resolve => setTimeout(resolve, 100));
 }
 

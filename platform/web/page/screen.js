@@ -52,7 +52,12 @@ export function setUpScreen() {
   // focus stays on the button, so Tab goes on from there.
   for (const b of document.querySelectorAll('#bar button'))
     b.addEventListener('click', e => { if (byPointer(e) && b.id !== 'import-button') canvas.focus(); });
-  window.addEventListener('load', () => canvas.focus({ preventScroll: true }));
+  // The game has the keys from the start, unless the player already went to a control of
+  // the page while the last of it was still loading.
+  window.addEventListener('load', () => {
+    if ([document.body, null].includes(document.activeElement))
+      canvas.focus({ preventScroll: true });
+  });
 
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('screenshot').addEventListener('click', PAGE_KEYS.F12);

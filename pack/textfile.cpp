@@ -1,4 +1,4 @@
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tools/file_set.h"
+#include "pack/file_set.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -55,6 +55,60 @@ int MakeTemp(const std::string& path, const char* suffix, std::string& temp)
     return fd;
 }
 
+// A copy of the file at `from` made at `to` (which must not exist), with its mode.
+bool CopyInto(const std::string& from, const std::string& to)
+{
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || fstat(in, &st) != 0) {
+        const int err = errno;
+        if (in >= 0)
+            close(in);
+        errno = err;
+        return false;
+    }
+    std::string data;
+    char buffer[1 << 16];
+    ssize_t n;
+    while ((n = read(in, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            data.append(buffer, static_cast<size_t>(n));
+    int err = errno;
+    close(in);
+    if (n < 0) {
+        errno = err;
+        return false;
+    }
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0)
+        return false;
+    const bool ok = WriteAll(out, data) && fsync(out) == 0;
+    err = errno;
+    if (close(out) != 0 || !ok) {
+        err = ok ? errno : err;
+        unlink(to.c_str());
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
+// The old file under a second name beside it until all are in: a link (no space needed),
+// or a copy where the file system has no links (the browser's, a FAT stick).
+bool KeepOld(const std::string& path, std::string& backup)
+{
+    const int fd = MakeTemp(path, ".old", backup);
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(backup.c_str());
+    if (link(path.c_str(), backup.c_str()) == 0)
+        return true;
+    if (errno != EMLINK && errno != EPERM && errno != ENOTSUP && errno != ENOSYS)
+        return false;
+    return CopyInto(path, backup);
+}
+
 }  // namespace
 
 CFileSet::CFileSet(const std::string& dir) : m_dir(dir), m_lock(dir)
@@ -108,15 +162,9 @@ bool CFileSet::Commit()
     if (!m_error.empty())
         return false;
     for (File& f : m_files) {
-        // The old file under a second name (a link: no space needed) until all are in.
         if (f.existed) {
             std::string backup;
-            const int fd = MakeTemp(f.path, ".old", backup);
-            if (fd >= 0) {
-                close(fd);
-                unlink(backup.c_str());
-            }
-            if (fd < 0 || link(f.path.c_str(), backup.c_str()) != 0) {
+            if (!KeepOld(f.path, backup)) {
                 Fail(f.path, errno);
                 Undo();
                 return false;

@@ -1,6 +1,6 @@
-#include "tools/courselist.h"
+#include "pack/courselist.h"
 
-#include "tools/textfile.h"
+#include "pack/textfile.h"
 
 namespace {
 
