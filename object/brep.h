@@ -38,9 +38,13 @@ public:
     ReadResult Read(FILE* fp, int32_t nLookVerts);
 };
 
+class CObject;
+
 class CLook {
 public:
     CLook* m_pLink = nullptr;      // next look of the same shape (the looks form a ring)
+    // The object whose projection the vertex fields hold (set by the projection), or null.
+    const CObject* m_pProjected = nullptr;
     int32_t m_nVertNum = 0;
     CVertex* m_pVertList = nullptr;
     int32_t m_nPolyNum = 0;

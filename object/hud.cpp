@@ -52,11 +52,16 @@ void CPlayer::DrawWindow(int page)
         DrawDetailLandscape(x, y, z, static_cast<long>(m_nHeading * FINE_STEPS), m_nScrHorizont + shift,
                             m_nScrHorizont - shift, m_nScrPos, m_nScrWidth, page);
 
-    // DrawObject projects each object again, so objects sharing a shape (and so its
-    // vertex fields) are each drawn from their own projection.
-    for (CObject* o = pGameWorld; o; o = o->m_pLink)
-        if (o != this && o->IsVisible())
+    // An object sharing its look (and so its vertex fields) with objects projected after
+    // it is projected again, so that each is drawn from its own projection.
+    for (CObject* o = pGameWorld; o; o = o->m_pLink) {
+        if (o == this || !o->IsVisible())
+            continue;
+        if (o->m_pCurLook->m_pProjected == o)
+            FillPolygons(page, *o->m_pCurLook);
+        else
             DrawObject(page, o);
+    }
 
     RunRaceClock();
     char text[40];

@@ -73,6 +73,9 @@ public:
     // Called by DrawWindow after the landscape for each visible object: fills its
     // polygons into page with the per-pixel depth test.
     void DrawObject(int page, CObject* pObj);
+    // Called by DrawObject, and by DrawWindow for an object whose look still holds its
+    // projection for this window: the look's polygons as projected.
+    void FillPolygons(int page, const CLook& look);
 };
 
 // Called by SetOrientation and the ghost: a glider's model axes in the world (system) and

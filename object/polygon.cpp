@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "object/outline.h"
 #include "object/player.h"
 #include "object/span.h"
 
@@ -41,6 +42,22 @@ int32_t ShadeIndex(const CVector& light, const CVector& V0, const CVector& V1, c
     return static_cast<int32_t>(s);
 }
 
+// The palette index of the polygon's pixels (of which only the low byte is drawn).
+int32_t Colour(const CVector& light, const CVertex* verts, const CPolygon& poly)
+{
+    // The sum wraps as the 32-bit machine's did; a sum of 255 (the sky's) becomes 254.
+    // Only the low byte is kept, so that it cannot be taken for "not yet shaded".
+    const int32_t* idx = poly.m_pVertTab;
+    const uint32_t sum = static_cast<uint32_t>(ShadeIndex(light, verts[idx[0]].ViewCoord, verts[idx[1]].ViewCoord,
+                                                          verts[idx[2]].ViewCoord)) +
+                         static_cast<uint32_t>(poly.m_nColor);
+    return static_cast<int32_t>((sum == 255 ? 254 : sum) & 0xFF);
+}
+
+// Polygons of at most this many points are filled edge pair by edge pair when their
+// outlines lie end to end (every convex one does); others go through the column tables.
+constexpr int32_t MAX_PAIRED_POINTS = 8;
+
 }  // namespace
 
 void CPlayer::DrawObject(int page, CObject* pObj)
@@ -49,11 +66,15 @@ void CPlayer::DrawObject(int page, CObject* pObj)
     // hold whichever object was projected last. Projecting again here makes each object
     // draw from its own projection.
     int oxmin, oxmax;
-    if (!ObjectToScreen(pObj, oxmin, oxmax))
-        return;
-    const CLook& look = *pObj->m_pCurLook;
+    if (ObjectToScreen(pObj, oxmin, oxmax))
+        FillPolygons(page, *pObj->m_pCurLook);
+}
+
+void CPlayer::FillPolygons(int page, const CLook& look)
+{
     const int32_t width = std::min<int32_t>(m_nPixelWidth, static_cast<int32_t>(topTab.size()));
     const int32_t rows = SCREEN_HEIGHT * m_nDetail;
+    const CSpanTarget target(page);
 
     for (int32_t p = 0; p < look.m_nPolyNum; ++p) {
         const CPolygon& poly = look.m_pPolyList[p];
@@ -61,41 +82,91 @@ void CPlayer::DrawObject(int page, CObject* pObj)
             continue;
         const CVertex* verts = look.m_pVertList;
         const int32_t* idx = poly.m_pVertTab;
+        const int32_t n = poly.m_nVertNum;
 
-        // The sum wraps as the 32-bit machine's did; only its low 8 bits are drawn.
-        const uint32_t sum = static_cast<uint32_t>(ShadeIndex(light, verts[idx[0]].ViewCoord,
-                                                              verts[idx[1]].ViewCoord, verts[idx[2]].ViewCoord)) +
-                             static_cast<uint32_t>(poly.m_nColor);
-        int32_t colour = static_cast<int32_t>(sum);
-        if (colour == 255)
-            colour = 254;  // 255 is the sky
+        const int32_t depth = verts[poly.m_ndepth].m_nScrZ;
+        int32_t colour = -1;  // shaded at the first span: most polygons seen from behind have none
+        auto span = [&](int32_t k, int32_t top, int32_t bottom) {
+            top = std::min(top, rows);
+            bottom = std::max(bottom, 0);
+            if (top <= bottom)
+                return;
+            if (colour < 0)
+                colour = Colour(light, verts, poly);
+            target.Draw(m_nPixelPos + k, bottom, top - bottom, colour, depth);
+        };
 
         // Edges running right form the upper outline, the others (turned round) the lower;
         // a polygon seen from behind thus gets its outlines swapped and fills nothing.
-        int32_t xmin = 10000, xmax = -10000;
-        for (int32_t i = 0; i < poly.m_nVertNum; ++i) {
-            const CVertex& from = verts[idx[i == 0 ? poly.m_nVertNum - 1 : i - 1]];
+        auto edge = [&](int32_t i, bool& upper) {
+            const CVertex& from = verts[idx[i == 0 ? n - 1 : i - 1]];
             const CVertex& to = verts[idx[i]];
-            int32_t x1 = from.m_nScrX, y1 = from.m_nScrY, x2 = to.m_nScrX, y2 = to.m_nScrY;
-            std::array<int32_t, MAX_PAGE_WIDTH>* table = &topTab;
-            if (!(x2 > x1)) {
-                std::swap(x1, x2);
-                std::swap(y1, y2);
-                table = &bottomTab;
+            upper = to.m_nScrX > from.m_nScrX;
+            return upper ? COutlineEdge{from.m_nScrX, from.m_nScrY, to.m_nScrX, to.m_nScrY}
+                         : COutlineEdge{to.m_nScrX, to.m_nScrY, from.m_nScrX, from.m_nScrY};
+        };
+        int32_t xmin = 10000, xmax = -10000;
+        std::array<COutlineEdge, MAX_PAIRED_POINTS> uppers, lowers;
+        int32_t nUpper = 0, nLower = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            bool upper;
+            const COutlineEdge e = edge(i, upper);
+            xmin = std::min(xmin, e.x1);
+            xmax = std::max(xmax, e.x2);
+            if (n <= MAX_PAIRED_POINTS && e.x1 < e.x2)
+                (upper ? uppers[nUpper++] : lowers[nLower++]) = e;
+        }
+        const int32_t end = std::min(xmax, width);
+        int32_t k = std::max<int32_t>(xmin, 0);
+
+        if (n <= MAX_PAIRED_POINTS && SortEdgesEndToEnd(uppers.data(), nUpper, xmin, xmax) &&
+            SortEdgesEndToEnd(lowers.data(), nLower, xmin, xmax)) {
+            // Each column lies on one upper and one lower edge: step both along the columns
+            // where they can enclose a row.
+            if (k >= end)
+                continue;
+            int32_t u = 0, l = 0;
+            while (uppers[u].x2 <= k)
+                ++u;
+            while (lowers[l].x2 <= k)
+                ++l;
+            CEdgeStep top(uppers[u], k), bottom(lowers[l], k);
+            int32_t topAt = k, bottomAt = k;  // the columns the steps stand at
+            for (;;) {
+                const int32_t next = std::min({uppers[u].x2, lowers[l].x2, end});
+                int32_t first, last;
+                OpenColumns(uppers[u], lowers[l], k, next, first, last);
+                if (first < last) {
+                    if (topAt != first)
+                        top = CEdgeStep(uppers[u], first);
+                    if (bottomAt != first)
+                        bottom = CEdgeStep(lowers[l], first);
+                    for (int32_t c = first; c < last; ++c, top.Next(), bottom.Next())
+                        span(c, top.Row(), bottom.Row());
+                    topAt = bottomAt = last;
+                }
+                k = next;
+                if (k == end)
+                    break;
+                if (k == uppers[u].x2) {
+                    ++u;
+                    topAt = -1;
+                }
+                if (k == lowers[l].x2) {
+                    ++l;
+                    bottomAt = -1;
+                }
             }
-            for (int32_t k = std::max<int32_t>(x1, 0); k < x2 && k < width; ++k)
-                (*table)[k] = y1 + ((k - x1) * (y2 - y1)) / (x2 - x1);
-            xmin = std::min(xmin, x1);
-            xmax = std::max(xmax, x2);
+            continue;
         }
 
-        const int32_t depth = verts[poly.m_ndepth].m_nScrZ;
-        xmax = std::min(xmax, width);
-        for (int32_t k = std::max<int32_t>(xmin, 0); k < xmax; ++k) {
-            const int32_t top = std::min<int32_t>(topTab[k], rows);
-            const int32_t bottom = std::max<int32_t>(bottomTab[k], 0);
-            if (top > bottom)
-                DrawSpan(page, m_nPixelPos + k, bottom, top - bottom, colour, depth);
+        // Outlines that overlap themselves: each column takes the last edge over it.
+        for (int32_t i = 0; i < n; ++i) {
+            bool upper;
+            const COutlineEdge e = edge(i, upper);
+            EdgeRows((upper ? topTab : bottomTab).data(), e, width);
         }
+        for (; k < end; ++k)
+            span(k, topTab[k], bottomTab[k]);
     }
 }

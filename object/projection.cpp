@@ -20,6 +20,7 @@ int CPlayer::ObjectToScreen(CObject* pObj, int& xmin, int& xmax)
     if (!look)
         return 0;  // an object without a look has nothing to show
 
+    look->m_pProjected = nullptr;  // until every vertex is projected
     const CMatrix A = m_mInvSystem * pObj->m_mSystem;
     const CVector v = m_mInvSystem * (pObj->m_vPosition - m_vPosition);
     for (int32_t i = 0; i < look->m_nVertNum; ++i) {
@@ -43,5 +44,6 @@ int CPlayer::ObjectToScreen(CObject* pObj, int& xmin, int& xmax)
         xmin = std::min(xmin, static_cast<int>(vert.m_nScrX));
         xmax = std::max(xmax, static_cast<int>(vert.m_nScrX));
     }
+    look->m_pProjected = pObj;
     return 1;
 }

@@ -133,18 +133,23 @@ CGhost::CGhost(const CGhostTrack& track, int colour) : m_track(track)
     const bool second = track.slot == 1 ? own : !own && colour == 1;
     brep = GetBRep(second ? "glider2" : "glider1");
     m_pCurLook = brep ? brep->m_pLookList : nullptr;
-    if (m_pCurLook && colour == 2) {
-        // The same outlines, the red parts yellow; vertices of its own to project into.
+    if (m_pCurLook) {
+        // Vertices of its own to project into, so that a ghost is projected once per window
+        // rather than again for every other glider of its shape; the same outlines, for
+        // the third ghost with the red parts yellow.
         const CLook& shape = *m_pCurLook;
         m_vertices.assign(shape.m_pVertList, shape.m_pVertList + shape.m_nVertNum);
-        m_polygons.assign(shape.m_pPolyList, shape.m_pPolyList + shape.m_nPolyNum);
-        for (CPolygon& poly : m_polygons)
-            if (poly.m_nColor == RED_RAMP)
-                poly.m_nColor = YELLOW_RAMP;
         m_look.m_nVertNum = shape.m_nVertNum;
         m_look.m_pVertList = m_vertices.data();
         m_look.m_nPolyNum = shape.m_nPolyNum;
-        m_look.m_pPolyList = m_polygons.data();
+        m_look.m_pPolyList = shape.m_pPolyList;
+        if (colour == 2) {
+            m_polygons.assign(shape.m_pPolyList, shape.m_pPolyList + shape.m_nPolyNum);
+            for (CPolygon& poly : m_polygons)
+                if (poly.m_nColor == RED_RAMP)
+                    poly.m_nColor = YELLOW_RAMP;
+            m_look.m_pPolyList = m_polygons.data();
+        }
         m_look.m_pLink = &m_look;
         m_pCurLook = &m_look;
     }

@@ -72,7 +72,8 @@ public:
 private:
     const CGhostTrack& m_track;
     size_t m_at = 0;  // the sample shown last; race time only grows
-    // A recoloured copy of the shape's look (its own vertex scratch, the same outlines).
+    // A copy of the shape's look: its own vertex scratch, the same outlines (recoloured
+    // for colour 2).
     CLook m_look;
     std::vector<CVertex> m_vertices;
     std::vector<CPolygon> m_polygons;
