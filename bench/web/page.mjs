@@ -2,11 +2,13 @@
 // (gzip copies as a web server sends them): the first menu's picture after the navigation
 // began, locally and at 1.6 Mbit/s with 150 ms of latency (median of three fresh visits),
 // and offline with the service worker warm (median of three reloads);
-// the bytes a first visit fetches; the main thread's busy share of a core while the menu
-// waits and during a flight at one frame per display refresh. Run by hand (node
-// bench/web/page.mjs) with the site built and the web tests' driver installed.
+// the bytes a first visit fetches; the main thread's busy share of a core (and that of all
+// the browser's processes) while the menu waits, without and with a gamepad connected, and
+// during a flight at one frame per display refresh. Run by hand (node bench/web/page.mjs)
+// with the site built and the web tests' driver installed.
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -48,14 +50,42 @@ async function firstMenu(network) {
   return { ms: median(runs.map(r => r.ms)), last: runs[2] };
 }
 
-// The main thread's busy time over ms, as a share of one core.
+// The CPU ticks (of USER_HZ, 100 a second) each of the browser's processes (every process
+// started by this one but the site's server) has used so far, from /proc.
+function browserTicks() {
+  const parent = new Map(), ticks = new Map();
+  for (const pid of readdirSync('/proc').filter(name => /^\d+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(pid), Number(f[1]));
+      ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const ours = pid => pid === process.pid || (pid !== server.pid && parent.has(pid) && ours(parent.get(pid)));
+  return new Map([...ticks].filter(([pid]) => pid !== process.pid && ours(pid)));
+}
+// CPU seconds used between two looks by the processes alive at the second.
+function cpuBetween(before, after) {
+  let sum = 0;
+  for (const [pid, t] of after)
+    sum += t - (before.get(pid) || 0);
+  return sum / 100;
+}
+
+// The main thread's busy time over ms, as a share of one core, and the share of all the
+// browser's processes.
 async function busy(cdp, ms) {
   await cdp.send('Performance.enable');
   const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
-  const t0 = await task(), w0 = Date.now();
+  const t0 = await task(), c0 = browserTicks(), w0 = Date.now();
   await new Promise(r => setTimeout(r, ms));
-  return (await task() - t0) / ((Date.now() - w0) / 1000);
+  const seconds = (Date.now() - w0) / 1000;
+  return { main: (await task() - t0) / seconds, all: cpuBetween(c0, browserTicks()) / seconds };
 }
+const share = b => `${(100 * b.main).toFixed(1)} % of a core (all the browser's processes: ${(100 * b.all).toFixed(1)} %)`;
 
 const local = await firstMenu(null);
 console.log(`first menu, local server: ${local.ms.toFixed(0)} ms`);
@@ -85,11 +115,28 @@ console.log(`first menu offline, service worker warm: ${(await offlineMenu()).to
 
 const { page, cdp } = local.last;
 await page.waitForTimeout(1000);
-console.log(`idle menu: ${(100 * await busy(cdp, 5000)).toFixed(1)} % of a core`);
+console.log(`idle menu: ${share(await busy(cdp, 5000))}`);
+
+// The same menu with a gamepad connected, which sends no events: only looked at.
+{
+  const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+  await context.addInitScript(() => {
+    const pad = { id: 'bench pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    navigator.getGamepads = () => [pad];
+  });
+  const padPage = await context.newPage();
+  const padCdp = await context.newCDPSession(padPage);
+  await padPage.goto(site);
+  await padPage.waitForFunction(() => window.Module && Module.kalven && Module.kalven.presents > 0, null, { timeout: 30000 });
+  await padPage.waitForTimeout(1000);
+  console.log(`idle menu, a gamepad connected: ${share(await busy(padCdp, 5000))}`);
+  await context.close();
+}
 await page.focus('#canvas');
 await page.keyboard.press('Enter');
 await page.waitForFunction(() => canvas.width === 320, null, { timeout: 30000 });
 await page.waitForTimeout(1000);
-console.log(`flight, one frame per refresh: ${(100 * await busy(cdp, 5000)).toFixed(1)} % of a core`);
+console.log(`flight, one frame per refresh: ${share(await busy(cdp, 5000))}`);
 await browser.close();
 server.kill();

@@ -15,7 +15,6 @@ namespace {
 constexpr int IDLE_SLEEP_MS = 10;  // the calibration's longest sleep between two looks at the keys
 constexpr uint8_t ESC_MAKE = 0x01;
 constexpr double KEEP_ALIVE_MS = 50;
-constexpr int PAD_POLL_MS = 16;
 
 // The first connected gamepad with two axes: axes -1..1 as 0..65535, button 0.
 EM_JS(int, web_read_gamepad, (uint16_t* x, uint16_t* y, int* button), {
@@ -32,8 +31,9 @@ EM_JS(int, web_read_gamepad, (uint16_t* x, uint16_t* y, int* button), {
     return 0;
 });
 
-// The wait for a key event (web_glue.js): sleeps at most ms; a key event ends it early.
-EM_ASYNC_JS(void, web_wait_for_key, (int ms), { await KalvenWeb.waitForKey(ms); });
+// The wait for a key event (web_glue.js): sleeps at most ms; a key event ends it early, and
+// so does a change of the pads' controls from pad (what was last read of them; -1: no pad).
+EM_ASYNC_JS(void, web_wait_for_key, (int ms, int pad), { await KalvenWeb.waitForKey(ms, pad); });
 EM_JS(void, web_key_came, (), { KalvenWeb.keyCame(); });
 
 // A typed character is one code point; names such as "Enter" or "Dead" type nothing.
@@ -131,9 +131,7 @@ int WebPlatform::WaitKey(bool character)
         if (v >= 0)
             return v;
         Refresh(false);
-        // A pad sends no events: while one is connected it is looked at every few ms.
-        const int ms = MsToNextBlink();
-        web_wait_for_key(m_padPresent && ms > PAD_POLL_MS ? PAD_POLL_MS : ms);
+        web_wait_for_key(MsToNextBlink(), m_padPresent ? m_padMask | PAD_PRESENT : -1);
         m_lastYield = emscripten_get_now();
     }
 }

@@ -58,14 +58,53 @@ var KalvenWeb = {
   },
   frameDue: 0,
   // The menus' wait for a key: sleeps until a key event on the canvas or ms have passed,
-  // so a waiting game costs the machine next to nothing.
+  // so a waiting game costs the machine next to nothing. A pad sends no events: with one
+  // connected (pad: what the game last read of padControls, else -1) this script looks at
+  // the pads every PAD_LOOK_MS (about as often as browsers sample them; never while the
+  // page is hidden) and only a change the game would see ends the wait: the game itself
+  // sleeps on. A pad plugged in ends it too. (Looking once per animation frame instead
+  // costs more: each frame runs the page's whole rendering update.)
   keyWaiter: null,
-  waitForKey: function (ms) {
+  keyWaits: 0,  // waits begun: each one a wake of the game
+  waitForKey: function (ms, pad) {
     KalvenStore.atRest();
+    KalvenWeb.keyWaits = (KalvenWeb.keyWaits + 1) >>> 0;
     return new Promise(function (resolve) {
       var timer = setTimeout(function () { KalvenWeb.keyCame(); }, ms);
-      KalvenWeb.keyWaiter = function () { clearTimeout(timer); resolve(); };
+      var looks = pad >= 0 ? setInterval(function () {
+        if (!document.hidden && KalvenWeb.padControls(pad) !== pad)
+          KalvenWeb.keyCame();
+      }, KalvenWeb.PAD_LOOK_MS) : 0;
+      KalvenWeb.keyWaiter = function () { clearTimeout(timer); clearInterval(looks); resolve(); };
     });
+  },
+  // The controls held on any connected pad, one bit per PadControl (platform/pad_keys.h).
+  // The d-pad and Back and Start are read on pads of the standard layout; a stick
+  // direction counts beyond half its travel and, once held (its bit in held), until it is
+  // back within 30 %. Bit 30: a pad is connected.
+  PAD_PRESENT: 1 << 30,
+  PAD_LOOK_MS: 16,
+  padControls: function (held) {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var mask = 0, present = false;
+    for (var i = 0; i < pads.length; ++i) {
+      var p = pads[i];
+      if (!p || !p.connected)
+        continue;
+      present = true;
+      var standard = p.mapping === 'standard';
+      var button = function (b) { return (b < 12 || standard) && p.buttons.length > b && p.buttons[b].pressed; };
+      var stick = function (bit, axis, sign) {
+        return p.axes.length > axis && sign * p.axes[axis] > ((held >> bit) & 1 ? 0.3 : 0.5);
+      };
+      var on = [button(12) || stick(0, 1, -1), button(13) || stick(1, 1, 1),
+                button(14) || stick(2, 0, -1), button(15) || stick(3, 0, 1),
+                button(0), button(1), button(2), button(3), button(8), button(9)];
+      for (var bit = 0; bit < on.length; ++bit)
+        if (on[bit])
+          mask |= 1 << bit;
+    }
+    return mask | (present ? KalvenWeb.PAD_PRESENT : 0);
   },
   keyCame: function () {
     var wake = KalvenWeb.keyWaiter;
@@ -240,6 +279,7 @@ var KalvenWeb = {
 Module['kalven'] = KalvenWeb;
 KalvenWeb.channel.port1.onmessage = function () { KalvenWeb.yielded.shift()(); };
 document.addEventListener('visibilitychange', KalvenWeb.noteVisibility);
+window.addEventListener('gamepadconnected', function () { KalvenWeb.keyCame(); });
 KalvenWeb.noteVisibility();
 // Display refreshes are counted while a flight shows (it draws one picture per refresh at
 // most); the text screen needs no count, and a page that waits then costs nothing.

@@ -91,6 +91,7 @@ private:
     CKeyBuffer m_keys;
     std::array<bool, 256> m_held{};
     CPadKeys m_pad;
+    static constexpr int PAD_PRESENT = 1 << 30;  // beside the controls' bits: a pad is connected
     int m_padMask = 0;               // the pads' controls held, one bit per PadControl
     bool m_padPresent = false;       // a pad was connected at the last look
     PadUse m_inputMode = PadUse::MENU;  // as the page was last told

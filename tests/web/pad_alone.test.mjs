@@ -1,10 +1,11 @@
-// A player with only a gamepad and no key at all: from the menu (d-pad, A) to Joystick 1
-// for player one, the calibration answered with the pad, a flight through both gates of
-// the test course with the stick and its button, B to end it, a name picked letter by
-// letter (pulling the pad out and back in on the way, a second pad plugged in finishing
-// it), kept after a reload; the desktop's tool verifies the recorded flight. Then the
-// menu's other two buttons: Y shows the course's hall of fame (what the key H shows), B
-// leaves it; X starts an editing flight, which B ends straight back in the menu.
+// A player with only a gamepad and no key at all: the menu sleeps while the pad is still;
+// from the menu (d-pad, A) to Joystick 1 for player one, the calibration answered with the
+// pad, a flight through both gates of the test course with the stick and its button, B to
+// end it, a name picked letter by letter (pulling the pad out and back in on the way, a
+// second pad plugged in finishing it), kept after a reload; the desktop's tool verifies the
+// recorded flight. Then the menu's other two buttons: Y shows the course's hall of fame
+// (what the key H shows), B leaves it; X starts an editing flight, which B ends straight
+// back in the menu.
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
 const A = 0, B = 1, X = 2, Y = 3, UP = 12, DOWN = 13, RIGHT = 15, LEFT = 14;
@@ -20,6 +21,14 @@ await run(async keep => {
   }));
   const { page } = game;
   await game.importTestCourses();
+
+  // The menu waits for a key with a pad connected and still: the page looks at the pad,
+  // the game sleeps (its screen has nothing that blinks: a wake a second at most).
+  const waits = () => page.evaluate(() => Module.kalven.keyWaits);
+  const waitsBefore = await waits();
+  await page.waitForTimeout(1500);
+  if ((await waits()) - waitsBefore > 5)
+    fail(`the menu woke ${(await waits()) - waitsBefore} times in 1.5 s with a still pad connected`);
 
   // Player one's box: Keyboard 1 -> Keyboard 2 -> Joystick 1; back to the courses, down
   // to FLAT; fly.
