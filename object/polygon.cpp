@@ -93,7 +93,7 @@ void CPlayer::FillPolygons(int page, const CLook& look)
                 return;
             if (colour < 0)
                 colour = Colour(light, verts, poly);
-            target.Draw(m_nPixelPos + k, bottom, top - bottom, colour, depth);
+            target.DrawRows(m_nPixelPos + k, bottom, top, colour, depth);
         };
 
         // Edges running right form the upper outline, the others (turned round) the lower;
