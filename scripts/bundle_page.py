@@ -45,6 +45,16 @@ def top_level_names(declaration):
     return names
 
 
+def compact(text):
+    """The text without its whole-line comments and indentation (a quarter less to send);
+    as it is where a string could span lines (a template literal, a line continuation)."""
+    lines = text.split('\n')
+    if any(line.count('`') % 2 or line.endswith('\\') for line in lines):
+        return text
+    kept = [line.strip() for line in lines[1:] if line.strip() and not line.strip().startswith('//')]
+    return '\n'.join(lines[:1] + kept)
+
+
 def main():
     main_path, out_path = sys.argv[1], sys.argv[2]
     folder = os.path.dirname(os.path.abspath(main_path))
@@ -102,7 +112,7 @@ def main():
         out.append(f'\n// ---- page/{name}.js\nconst {ident} = (() => {{\n{body.rstrip()}\n'
                    f'return {{ {", ".join(exports)} }};\n}})();')
     with open(out_path, 'w', encoding='utf-8') as f:
-        f.write('\n'.join(out) + '\n')
+        f.write(compact('\n'.join(out)) + '\n')
 
 
 if __name__ == '__main__':

@@ -1,10 +1,14 @@
-// The program's three files, fetched by the page itself as soon as it runs (the page's
-// head preloads them even earlier) so that a bar shows how far the loading has come from
-// the first byte on; the wasm is compiled while it arrives, and the browser keeps the
-// compiled code for the next visits. Then the game's start, until its first picture.
+// The program's files, fetched by the page itself as soon as it runs (the page's head
+// preloads them even earlier) so that a bar shows how far the loading has come from the
+// first byte on; the wasm is compiled while it arrives, and the browser keeps the compiled
+// code for the next visits. Then the game's start, until its first picture.
 import { $ } from './util.js';
 
-const FILES = ['kalven.js', 'kalven.wasm', 'kalven.data'];
+// The script runs by name once the data has come (it takes the data as it starts): the
+// head preloads it as a script, so it is fetched once, and the browser keeps its compiled
+// code too. The bar counts the other two.
+const SCRIPT = 'kalven.js';
+const FILES = ['kalven.wasm', 'kalven.data'];
 
 // The sizes the build wrote into the page (bytes as unpacked); without them the bar only
 // says that something is happening.
@@ -77,8 +81,7 @@ export function loadProgram(mayStart, ready) {
     bar.value = Math.min(received, total);
     what.textContent = `Loading Kalven: ${Math.round(received / 1024)} of ${Math.round(total / 1024)} KB`;
   };
-  const [jsRes, wasmRes, dataRes] = FILES.map(fetched);
-  const js = jsRes.then(r => readCounted(r, counted));
+  const [wasmRes, dataRes] = FILES.map(fetched);
   const data = dataRes.then(r => readCounted(r, counted));
   const wasm = wasmRes.then(r => compiled(r, counted));
   const wasmBytes = wasm.then(w => w.bytes);
@@ -92,16 +95,14 @@ export function loadProgram(mayStart, ready) {
     $('loading').hidden = true;
     ready();
   };
-  Promise.all([js, data, mayStart]).then(([code, bytes]) => {
+  Promise.all([data, mayStart]).then(([bytes]) => {
     Module.getPreloadedPackage = () => bytes.buffer;
-    // Served by the service worker, the script comes from its cache by name, so that the
-    // browser keeps its compiled code there; else the bytes just fetched run.
     const script = document.createElement('script');
-    script.src = navigator.serviceWorker && navigator.serviceWorker.controller
-      ? 'kalven.js' : URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    script.src = SCRIPT;
+    script.onerror = () => failed(new Error(SCRIPT + ' could not be loaded'));
     document.body.appendChild(script);
   }).catch(failed);
-  Promise.all([js, wasmBytes, data]).then(() => {
+  Promise.all([wasmBytes, data]).then(() => {
     what.textContent = 'Starting Kalven…';
     bar.removeAttribute('value');
   }, () => {});
