@@ -4,6 +4,7 @@
 // the controls that fit.
 #include <emscripten.h>
 
+#include "platform/keymap.h"
 #include "platform/web/web_platform.h"
 
 namespace {
@@ -40,11 +41,15 @@ void WebPlatform::HandleText(const char* text)
 
 extern "C" {
 
-// A touch control pressed (1) or let go (0): the key of usage id hid.
+// A touch control pressed (1) or let go (0): the key of usage id hid. A letter types its
+// character as the keyboard's unshifted key does (the yes/no questions read characters).
 EMSCRIPTEN_KEEPALIVE void kalven_touch_key(int hid, int pressed)
 {
-    if (touchPlatform)
-        touchPlatform->HandleKey(hid, pressed != 0, false, "");
+    if (!touchPlatform)
+        return;
+    const bool letter = pressed && hid >= HID_A && hid <= HID_Z;
+    const char typed[2] = {letter ? static_cast<char>('a' + (hid - HID_A)) : '\0', '\0'};
+    touchPlatform->HandleKey(hid, pressed != 0, false, typed);
 }
 
 // A character typed on the system's keyboard (printable ASCII; others are dropped).

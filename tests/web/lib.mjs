@@ -171,9 +171,9 @@ function pageGame(page, url, context, close) {
                                                            get: () => hidden ? 'hidden' : 'visible' });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden),
-    // Waits for a line the program printed.
-    async waitForOutput(text, what) {
-      await waitFor(() => game.log.some(line => line.includes(text)), 20000, what);
+    // Waits for a line the program printed (the times-th such line).
+    async waitForOutput(text, what, times = 1) {
+      await waitFor(() => game.log.filter(line => line.includes(text)).length >= times, 20000, what);
     },
     // Clicks a button that reloads the page and waits for the new page's first picture.
     async clickAndReload(selector) {
@@ -231,14 +231,15 @@ function pageGame(page, url, context, close) {
     },
     // The joystick calibration once it asks for the first corner: the pad to the top left
     // with its button, then to the bottom right, then back to the middle, released.
-    async calibratePad() {
-      await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner');
+    // round: which round of the dialogue (the first, or the one after a "no").
+    async calibratePad(round = 1) {
+      await game.waitForOutput('move joystick up / left', 'the calibration did not ask for the first corner', round);
       await game.setPad([-1, -1], true);
       await page.waitForTimeout(200);
       await game.setPad([-1, -1], false);
-      await game.waitForOutput('move joystick down / right', 'the calibration did not take the first corner');
+      await game.waitForOutput('move joystick down / right', 'the calibration did not take the first corner', round);
       await game.setPad([1, 1], true);
-      await game.waitForOutput('Accept calibration', 'the calibration did not take the second corner');
+      await game.waitForOutput('Accept calibration', 'the calibration did not take the second corner', round);
       await game.setPad([0, 0], false);
     },
     // The flight's end: back on the text screen.

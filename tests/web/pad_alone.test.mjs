@@ -2,10 +2,12 @@
 // for player one, the calibration answered with the pad, a flight through both gates of
 // the test course with the stick and its button, B to end it, a name picked letter by
 // letter (pulling the pad out and back in on the way, a second pad plugged in finishing
-// it), kept after a reload; the desktop's tool verifies the recorded flight.
+// it), kept after a reload; the desktop's tool verifies the recorded flight. Then the
+// menu's other two buttons: Y shows the course's hall of fame (what the key H shows), B
+// leaves it; X starts an editing flight, which B ends straight back in the menu.
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
-const A = 0, B = 1, UP = 12, DOWN = 13, RIGHT = 15, LEFT = 14;
+const A = 0, B = 1, X = 2, Y = 3, UP = 12, DOWN = 13, RIGHT = 15, LEFT = 14;
 
 await run(async keep => {
   const game = keep(await startGame({
@@ -82,6 +84,25 @@ await run(async keep => {
   hi = (await game.files())['FLAT.HI'] || '';
   if (hi.split('\n')[1] !== 'AB')
     fail('after a reload FLAT.HI holds: ' + JSON.stringify(hi));
+
+  // A screen is whole once the game waits for a key on it.
+  const waiting = () => page.evaluate(() => Module.kalven.keyWaiter !== null);
+  await waitFor(waiting, 10000, 'the menu does not wait for a key');
+  const menu = await game.picture();
+  const backInMenu = what => waitFor(async () => (await game.picture()) === menu, 20000, what);
+  await game.tapPad(Y);
+  await waitFor(async () => (await game.cell(5, 14)) === '#000000' && (await waiting()), 10000,
+                'Y did not leave the menu');
+  const hallOfFame = await game.picture();
+  await game.tapPad(B);
+  await backInMenu('B did not leave the hall of fame for the menu');
+  // An editing flight ends with no hall of fame, a flight with one that waits for a key.
+  await game.tapPad(X);
+  await game.waitForSky('X did not start a flight');
+  await game.tapPad(B);
+  await backInMenu('the flight X started was not an editing flight: B did not end it in the menu');
+  await game.keys('h');
+  await waitFor(async () => (await game.picture()) === hallOfFame, 10000, 'Y did not show what H shows');
   await game.close();
   verifyRecording(Buffer.from(recording), hi.split('\n')[0]);
   console.log('web pad alone: all checks passed');

@@ -5,6 +5,8 @@
 // in FLAT.HI after a reload; the desktop's tool verifies the recorded flight. An editing
 // flight places and saves an object by touch. A key pressed meanwhile hides the controls,
 // letting go of what they held, and so does a gamepad's button; a touch brings them back.
+// With the pad as Joystick 1, the calibration's question is answered by touch: N
+// calibrates again, Y accepts and the flight starts.
 // Lying on its side the phone shows the picture as large as its height allows.
 import { GREY, fail, run, startGame, verifyRecording, waitFor } from './lib.mjs';
 
@@ -140,6 +142,25 @@ await run(async keep => {
   await page.touchscreen.tap(10, 10);
   if (!(await page.locator('#touch').isVisible()))
     fail('after the gamepad a touch did not bring the touch controls back');
+
+  // --- The calibration's yes/no by touch ---------------------------------------------------
+  // Back up to FLAT (the pad moved down), player one's box to Joystick 1, back, fly. The
+  // pad's stick hides the controls during each round; a touch brings them back.
+  for (const name of ['cursor up (in a flight: sink)', 'cursor right (turn right)', 'Enter', 'Enter',
+                      'cursor left (turn left)', 'Enter'])
+    await tapKey(name);
+  await game.calibratePad();
+  await page.touchscreen.tap(10, 10);
+  await tapKey('N (no)');
+  await game.waitForOutput('release joystick', 'the touch N did not calibrate again', 2);
+  await game.calibratePad(2);
+  await page.touchscreen.tap(10, 10);
+  await tapKey('Y (yes)');
+  await game.waitForSky('the touch Y did not accept the calibration');
+  if (game.log.filter(line => line.includes('Accept calibration')).length !== 2)
+    fail('the calibration asked again after the touch Y');
+  await tapKey('Esc');
+  await game.waitForText('the touch Esc did not end the flight with the pad');
 
   // --- Lying on its side: the picture fills the height, the controls beside it -----------
   await page.setViewportSize({ width: 844, height: 390 });
