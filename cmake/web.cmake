@@ -13,10 +13,10 @@ set(WEB_STORAGE ${WEB_DIR}/web_storage.js)
 target_compile_options(kalven-core PRIVATE -msimd128 -msse2)
 
 # Size: what must arrive before the first menu is mostly this program, so all but the
-# frame's own code (drawing, moving, the HUD, the keys, the landscape's making, the flight
-# loop) is built for size; -O3 there keeps the frame's speed. (The flight loop at -Os
-# would let the optimizer fold CPlayer::DrawWindow into it, where ASYNCIFY instruments it.)
-set(WEB_FRAME_CODE "/(voxel|object|vga|letter|handler|timer|gen)/|/main/gameloop\\.cpp$|/platform/(screen_image|resample)\\.cpp$")
+# frame's own code (drawing, moving, the HUD's pictures, the landscape's making, the
+# flight loop) is built for size; -O3 there keeps the frame's speed. (The flight loop at
+# -Os would let the optimizer fold CPlayer::DrawWindow into it, where ASYNCIFY instruments it.)
+set(WEB_FRAME_CODE "/(voxel|object|vga|gen)/|/main/gameloop\\.cpp$|/platform/(screen_image|resample)\\.cpp$")
 foreach(source ${KALVEN_SOURCES} ${WEB_SOURCES})
   if(NOT source MATCHES "${WEB_FRAME_CODE}")
     set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -Os)

@@ -2,6 +2,11 @@
 #include "letter/letter.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "vga/vga.h"
 
@@ -60,9 +65,43 @@ void DrawPattern(int page, int x, int y, int count, const uint8_t* data, int sca
     }
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// A glyph column at detail 1, wholly inside the page (column x, rows y to y + 9): its
+// first eight rows as one block of the column pair's row words, every pixel taking its
+// colour or keeping the page's without a branch per pixel (which ones are transparent
+// follows no pattern a branch predictor learns).
+void GlyphColumnInPair(int page, int x, int y, const uint8_t* data)
+{
+    uint8_t* const words = PagePixel(page, x & ~1, y);
+    uint64_t rows;
+    std::memcpy(&rows, data, sizeof rows);
+    __m128i colours = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(rows)), _mm_setzero_si128());
+    if (x & 1)
+        colours = _mm_slli_epi16(colours, 8);  // the pair's right pixel is each word's high byte
+    const __m128i keep = _mm_cmpeq_epi8(colours, _mm_setzero_si128());
+    __m128i* const block = reinterpret_cast<__m128i*>(words);
+    _mm_storeu_si128(block, _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(block)), colours));
+    for (int k = 8; k < GLYPH_SIZE; ++k)
+        if (data[k])
+            words[2 * k + (x & 1)] = data[k];
+}
+#endif
+
+}  // namespace
+
 void DrawLetter(int page, int x, int y, uint8_t letter, int scale)
 {
     const onepattern& pattern = allpatterns[letter];
+#if defined(__SSE2__)
+    if (scale == 1 && PageRowStride() == 2 && y >= 0 && y + GLYPH_SIZE <= PageHeight() && x >= 0 &&
+        x + pattern.width <= PageWidth()) {
+        for (int i = 0; i < pattern.width; ++i)
+            GlyphColumnInPair(page, x + i, y, pattern.data[i]);
+        return;
+    }
+#endif
     for (int i = 0; i < pattern.width; ++i)
         for (int s = 0; s < scale; ++s)
             DrawPattern(page, x + i * scale + s, y, GLYPH_SIZE, pattern.data[i], scale);

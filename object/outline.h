@@ -113,3 +113,43 @@ inline void OpenColumns(const COutlineEdge& up, const COutlineEdge& lo, int32_t 
         last = static_cast<int32_t>(q);
     }
 }
+
+// Called by the polygon filler for outlines that lie end to end (SortEdgesEndToEnd):
+// span(k, upper row, lower row) for the columns k of first .. end - 1 (first < end, both
+// within the outlines) where the edges over k can enclose a row, stepping both edges.
+template <typename Span>
+void StepEdgePairs(const COutlineEdge* uppers, const COutlineEdge* lowers, int32_t k, int32_t end, Span&& span)
+{
+    int32_t u = 0, l = 0;
+    while (uppers[u].x2 <= k)
+        ++u;
+    while (lowers[l].x2 <= k)
+        ++l;
+    CEdgeStep top(uppers[u], k), bottom(lowers[l], k);
+    int32_t topAt = k, bottomAt = k;  // the columns the steps stand at
+    for (;;) {
+        const int32_t next = std::min({uppers[u].x2, lowers[l].x2, end});
+        int32_t first, last;
+        OpenColumns(uppers[u], lowers[l], k, next, first, last);
+        if (first < last) {
+            if (topAt != first)
+                top = CEdgeStep(uppers[u], first);
+            if (bottomAt != first)
+                bottom = CEdgeStep(lowers[l], first);
+            for (int32_t c = first; c < last; ++c, top.Next(), bottom.Next())
+                span(c, top.Row(), bottom.Row());
+            topAt = bottomAt = last;
+        }
+        k = next;
+        if (k == end)
+            return;
+        if (k == uppers[u].x2) {
+            ++u;
+            topAt = -1;
+        }
+        if (k == lowers[l].x2) {
+            ++l;
+            bottomAt = -1;
+        }
+    }
+}

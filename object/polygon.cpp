@@ -93,7 +93,7 @@ void CPlayer::FillPolygons(int page, const CLook& look)
                 return;
             if (colour < 0)
                 colour = Colour(light, verts, poly);
-            target.Draw(m_nPixelPos + k, bottom, top - bottom, colour, depth);
+            target.DrawRows(m_nPixelPos + k, bottom, top, colour, depth);
         };
 
         // Edges running right form the upper outline, the others (turned round) the lower;
@@ -121,42 +121,9 @@ void CPlayer::FillPolygons(int page, const CLook& look)
 
         if (n <= MAX_PAIRED_POINTS && SortEdgesEndToEnd(uppers.data(), nUpper, xmin, xmax) &&
             SortEdgesEndToEnd(lowers.data(), nLower, xmin, xmax)) {
-            // Each column lies on one upper and one lower edge: step both along the columns
-            // where they can enclose a row.
-            if (k >= end)
-                continue;
-            int32_t u = 0, l = 0;
-            while (uppers[u].x2 <= k)
-                ++u;
-            while (lowers[l].x2 <= k)
-                ++l;
-            CEdgeStep top(uppers[u], k), bottom(lowers[l], k);
-            int32_t topAt = k, bottomAt = k;  // the columns the steps stand at
-            for (;;) {
-                const int32_t next = std::min({uppers[u].x2, lowers[l].x2, end});
-                int32_t first, last;
-                OpenColumns(uppers[u], lowers[l], k, next, first, last);
-                if (first < last) {
-                    if (topAt != first)
-                        top = CEdgeStep(uppers[u], first);
-                    if (bottomAt != first)
-                        bottom = CEdgeStep(lowers[l], first);
-                    for (int32_t c = first; c < last; ++c, top.Next(), bottom.Next())
-                        span(c, top.Row(), bottom.Row());
-                    topAt = bottomAt = last;
-                }
-                k = next;
-                if (k == end)
-                    break;
-                if (k == uppers[u].x2) {
-                    ++u;
-                    topAt = -1;
-                }
-                if (k == lowers[l].x2) {
-                    ++l;
-                    bottomAt = -1;
-                }
-            }
+            // Each column lies on one upper and one lower edge.
+            if (k < end)
+                StepEdgePairs(uppers.data(), lowers.data(), k, end, span);
             continue;
         }
 

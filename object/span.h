@@ -26,11 +26,17 @@ public:
     // As DrawSpan on this target's page.
     void Draw(int32_t x, int32_t y, int32_t len, int32_t colour, int32_t depth) const
     {
-        if (x < 0 || x >= m_width || len <= 0)
+        if (len <= 0)
             return;
-        const int64_t from = std::max<int64_t>(y, 0);
-        const int64_t to = std::min<int64_t>(int64_t{y} + len, m_height);
-        if (from >= to)
+        DrawRows(x, std::max<int64_t>(y, 0), int64_t{y} + len, colour, depth);
+    }
+
+    // Rows from .. to - 1 of column x, 0 <= from < to; rows and columns outside the page
+    // are left alone.
+    void DrawRows(int32_t x, int64_t from, int64_t to, int32_t colour, int32_t depth) const
+    {
+        to = std::min<int64_t>(to, m_height);
+        if (x < 0 || x >= m_width || from >= to)
             return;
         // At detail 1 the column's pixels are one byte of every 16-bit word of its column pair.
         uint8_t* const column = m_pixels + static_cast<size_t>(x >> m_pairShift) * m_columnBytes;

@@ -25,19 +25,9 @@
 #include "image/png.h"
 #include "tools/topview.h"
 #include "tools/verify.h"
+#include "server/under_asan.h"
 
 extern char** environ;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
-#endif
-#endif
-#ifndef UNDER_ASAN
-#define UNDER_ASAN 0
-#endif
 
 namespace {
 

@@ -4,18 +4,8 @@
 #include <unistd.h>
 
 #include "server/launcher.h"
+#include "server/under_asan.h"
 #include "tests/server/server_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN 1
-#endif
-#endif
-#ifndef UNDER_ASAN
-#define UNDER_ASAN 0
-#endif
 
 namespace server_test {
 namespace {
