@@ -11,7 +11,7 @@ namespace {
 // is connected (web_glue.js). A control held hides the page's touch controls.
 EM_JS(int, web_pad_controls, (int held), {
     const read = KalvenWeb.padControls(held);
-    if ((read & ~KalvenWeb.PAD_PRESENT) !== 0 && Module['onPadUsed'])
+    if ((read & ~KalvenWeb.PAD_PRESENT) && Module['onPadUsed'])
         Module['onPadUsed']();
     return read;
 });
