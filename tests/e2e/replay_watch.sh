@@ -29,7 +29,9 @@ quit_with_escape 10
 "$tool" replay replays/FLAT-01.flight --verify >"$work/verify.log" || fail "verify failed: $(cat "$work/verify.log")"
 recorded=$(sed -n 's/^player 1 finished in .* (\(.*\)), as recorded$/\1/p' "$work/verify.log")
 [ -n "$recorded" ] || fail "no finish time verified: $(cat "$work/verify.log")"
-[ "$(awk -v t="$recorded" 'BEGIN { printf "%f", t }')" = "$(sed -n 1p FLAT.HI)" ] \
+# The tool prints the time's float to 9 digits, the hall of fame keeps the float rounded to
+# 6 decimals: within half of the last one (rounding the 9 digits again can differ there).
+awk -v t="$recorded" -v h="$(sed -n 1p FLAT.HI)" 'BEGIN { d = t - h; exit !(h != "" && d <= 5.1e-7 && d >= -5.1e-7) }' \
   || fail "verified time $recorded, the hall of fame holds $(sed -n 1p FLAT.HI)"
 
 # --- Watching it: the flight screen, paused and resumed, then the end by itself --------------

@@ -8,7 +8,7 @@ import { spawnSync } from 'node:child_process';
 import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { GREY, fail, run, sourceDir, startGame, waitFor } from './lib.mjs';
+import { GREY, fail, run, sourceDir, startGame, verifiedTimeIs, waitFor } from './lib.mjs';
 
 const NOTHING = 'There are no high scores, recorded flights or edited courses to export yet.';
 const tool = path.join(process.env.KALVEN_BUILD || path.join(sourceDir, 'build'), 'kalven-tool');
@@ -157,8 +157,7 @@ await run(async keep => {
       const verify = spawnSync(tool, ['replay', 'replays/FLAT-01.flight', '--verify'], { cwd: dir, encoding: 'utf8' });
       if (verify.status !== 0)
         fail(`kalven-tool replay --verify: status ${verify.status}\n${verify.stdout}${verify.stderr}`);
-      const time = /^player 1 finished in .* \((.*)\), as recorded$/m.exec(verify.stdout);
-      if (!time || Number(time[1]).toFixed(6) !== hi.split('\n')[0])
+      if (!verifiedTimeIs(verify.stdout, hi.split('\n')[0]))
         fail(`the verified time is not FLAT.HI's ${hi.split('\n')[0]}:\n${verify.stdout}`);
       const gif = spawnSync(tool, ['replay', 'replays/FLAT-01.flight', '--gif', 'flight.gif'], { cwd: dir, encoding: 'utf8' });
       if (gif.status !== 0 || !readFileSync(path.join(dir, 'flight.gif')).toString('latin1').startsWith('GIF8'))

@@ -292,6 +292,15 @@ export function decodePng(png) {
   return { width, height, at };
 }
 
+// Whether kalven-tool replay --verify's output (stdout) says player 1 finished in the time
+// a hall of fame keeps as time. The tool prints the time's float to 9 digits, the hall of
+// fame keeps the float itself rounded to 6 decimals (rounding the 9 digits to 6 again can
+// differ in the last one).
+export function verifiedTimeIs(stdout, time) {
+  const finished = /^player 1 finished in .* \((.*)\), as recorded$/m.exec(stdout);
+  return !!finished && Math.abs(Math.fround(Number(finished[1])) - Number(time)) <= 5e-7 + 1e-12;
+}
+
 // A flight recorded on the test course (replays/FLAT-01.flight, as bytes) flown again by
 // the desktop's kalven-tool replay --verify (when built): it must finish in time, the
 // first line of FLAT.HI.
@@ -309,8 +318,7 @@ export function verifyRecording(bytes, time) {
     const verify = spawnSync(tool, ['replay', 'replays/FLAT-01.flight', '--verify'], { cwd: dir, encoding: 'utf8' });
     if (verify.status !== 0)
       fail(`kalven-tool replay --verify: status ${verify.status}\n${verify.stdout}${verify.stderr}`);
-    const finished = /^player 1 finished in .* \((.*)\), as recorded$/m.exec(verify.stdout);
-    if (!finished || Number(finished[1]).toFixed(6) !== time)
+    if (!verifiedTimeIs(verify.stdout, time))
       fail(`the verified time is not FLAT.HI's ${time}:\n${verify.stdout}`);
     console.log('verified by the desktop tool: ' + verify.stdout.trim().split('\n').join('; '));
   } finally {
