@@ -161,19 +161,37 @@ http {{
         subprocess.run([os.path.join(ROOT, "scripts/pg_cluster.sh"), what, CLUSTER[0]], check=True)
 
 
+def children_of(pid):
+    """The pids of a process's children (of each of its threads), [] once it is gone."""
+    children = []
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            children += [int(c) for c in open("/proc/%d/task/%s/children" % (pid, task)).read().split()]
+    except OSError:
+        pass
+    return children
+
+
+def flying(pid):
+    """Whether a worker flies a job now: a child of one of its warm launchers ("--child
+    launch", kept between jobs) runs, or a child started for the job itself."""
+    for c in children_of(pid):
+        try:
+            launcher = open("/proc/%d/cmdline" % c).read().split("\0")[1:3] == ["--child", "launch"]
+        except OSError:
+            continue
+        if not launcher or children_of(c):
+            return True
+    return False
+
+
 def kill_worker_mid_job(cluster, i, limit):
     """Kills worker i with SIGKILL once a verifying child of it is seen; the job it held."""
     w = cluster.workers[i]
     end = time.monotonic() + limit
     while time.monotonic() < end:
-        # A child runs only while a taker thread holds its job (each thread's own children).
-        children = []
-        try:
-            for task in os.listdir("/proc/%d/task" % w.pid):
-                children += open("/proc/%d/task/%s/children" % (w.pid, task)).read().split()
-        except OSError:
-            pass
-        if children:
+        # A job's child runs only while a taker thread holds its job.
+        if flying(w.pid):
             # Frozen first, and a moment for a verdict already sent to land: a job it still
             # holds then is one it is in the middle of.
             w.send_signal(signal.SIGSTOP)
@@ -314,7 +332,7 @@ def main():
     killed_job, down_answers, recovered_in = None, [], None
     if o.faults:
         time.sleep(o.seconds * 0.15)
-        killed_job = kill_worker_mid_job(c, 0, o.seconds * 0.2)
+        killed_job = kill_worker_mid_job(c, 0, o.seconds * 0.3)
         killed_at = time.time()
         check(killed_job is not None, "no worker was seen in the middle of a job to kill")
         print("worker 0 killed (SIGKILL) while flying job %s" % (killed_job or "?")[:8])

@@ -18,6 +18,12 @@ protected:
         fs::create_directories(dir);
         Put("flat.flight", FlatFlight(40));
         Put("damaged.flight", "KALVEN FLIGHT\nnot a recording\n");
+        // Four million clock readings (16 MB once read): no child can read them within a
+        // few megabytes, however much room its heap happens to have left.
+        CFlightRecording big = Parse(FlatFlight(40));
+        for (uint32_t stamp = big.stamps.back(); big.stamps.size() < (1u << 22);)
+            big.stamps.push_back(stamp += 14);
+        Put("big.flight", Bytes(big));
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -70,12 +76,13 @@ TEST_F(LauncherRun, LimitsStopTheChildNotTheLauncher)
 {
     struct Case {
         const char* what;
+        const char* flight;
         CChildLimits limits;
         const char* problem;
     };
     const Case cases[] = {
-        {"no wall time", {30, 768, 0}, "the flight took too long to fly again"},
-        {"too little memory", {30, 8, 60}, "the flight could not be flown again"},
+        {"no wall time", "flat.flight", {30, 768, 0}, "the flight took too long to fly again"},
+        {"too little memory", "big.flight", {30, 8, 60}, "the flight could not be flown again"},
     };
     for (const Case& c : cases) {
         if (UNDER_ASAN && c.limits.memoryMB < 768)
@@ -83,7 +90,7 @@ TEST_F(LauncherRun, LimitsStopTheChildNotTheLauncher)
         CChildResult r;
         std::string problem;
         bool lost = true;
-        EXPECT_FALSE(Verify("flat.flight", c.limits, r, problem, lost)) << c.what;
+        EXPECT_FALSE(Verify(c.flight, c.limits, r, problem, lost)) << c.what;
         EXPECT_FALSE(lost) << c.what;
         EXPECT_TRUE(problem.starts_with(c.problem)) << c.what << ": " << problem;
         const pid_t before = launcher.Pid();
