@@ -160,6 +160,7 @@ bool InstallPack(const CoursePack& pack, const InstallPlace& place, bool replace
     }
     for (const ZipEntry* f : changed)
         outcome.written.push_back(f->name);
+    outcome.listWritten = writeList;
     if (changed.empty() && after == before && (haveTarget || listedSameAsShipped))
         outcome.said.push_back(pack.name + " (\"" + pack.title + "\") is installed in " + dir +
                                " already: nothing changed");

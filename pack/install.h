@@ -21,6 +21,7 @@ struct InstallOutcome {
     std::string replaceHint;           // after `problem`, when replacing would install it
     std::string listFile;              // the course list written or read (a name in dir)
     std::vector<std::string> written;  // the course files written (names in dir)
+    bool listWritten = false;          // listFile written (a course installed as it was needs none)
 };
 
 // Called by install and the page: the course list of dir (its own "levels", else over

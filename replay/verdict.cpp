@@ -84,7 +84,7 @@ CReplayVerdict JudgeReplay(const CFlightRecording& r, const CReplayPlatform& rep
     if (out.size() != from)
         differs(from);
     if (const uint32_t step = r.MedianClockStep())
-        Add(out, "median clock step %u (%.0f frames a second)\n", step, MedianFrameRate(r));
+        Add(out, "median clock step %u (%.0f frames a second)\n", step, PIT_HZ / step);
     v.ok = v.reason.empty();
     out += v.ok ? "the recording verifies\n" : "the recording does not verify\n";
     return v;

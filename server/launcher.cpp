@@ -85,6 +85,8 @@ int LauncherMain()
         const ssize_t n = recv(0, request.data(), request.size(), 0);
         if (n <= 0)
             return 0;  // the server closed its end
+        if (request[static_cast<size_t>(n) - 1] != '\0')
+            return 2;  // not a request of the server's: each word ends in NUL
         std::vector<std::string> words;
         for (ssize_t at = 0; at < n;) {
             words.emplace_back(request.data() + at);
@@ -191,6 +193,12 @@ bool CLauncher::Run(const std::vector<std::string>& args, const CChildLimits& li
         ready = poll(&answerReady, 1, (limits.wallSeconds + 10) * 1000);
     while (ready < 0 && errno == EINTR);
     CAnswer answer;
+    if (ready < 0) {
+        Stop();
+        lost = true;
+        problem = "the verifier was lost";
+        return false;
+    }
     if (ready == 0) {
         Stop();
         problem = "the flight took too long to fly again";

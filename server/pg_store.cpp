@@ -291,7 +291,11 @@ bool CPostgresStore::Listening()
         return true;
     if (m_wake < 0)
         m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    pg_conn* c = PQconnectdb(m_uri.c_str());
+    // Made under the waiters' lock: an unreachable database must not hold them (and a
+    // stopping worker) for the system's whole connect timeout.
+    const char* keys[] = {"dbname", "connect_timeout", nullptr};
+    const char* values[] = {m_uri.c_str(), "5", nullptr};
+    pg_conn* c = PQconnectdbParams(keys, values, 1);
     bool ok = PQstatus(c) == CONNECTION_OK;
     if (ok) {
         PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);

@@ -39,7 +39,8 @@ EMSCRIPTEN_KEEPALIVE const char* KalvenInstallPack(int replace)
         answer = "installed\t" + pack.name + "\t" + pack.title + "\n";
         for (const std::string& f : outcome.written)
             answer += "wrote\t" + f + "\n";
-        answer += "wrote\t" + outcome.listFile + "\n";
+        if (outcome.listWritten)
+            answer += "wrote\t" + outcome.listFile + "\n";
     }
     return answer.c_str();
 }

@@ -80,6 +80,10 @@ await run(async keep => {
   const said = await importPack('kit.zip');
   if (!said.startsWith('Installed KIT ("Made With The Kit") from the course pack kit.zip'))
     fail('the import says: ' + said);
+  // The same pack again: nothing to write, and the page says so.
+  const again = await importPack('kit.zip');
+  if (!again.startsWith('KIT ("Made With The Kit") from the course pack kit.zip is installed already: nothing changed.'))
+    fail('the second import of the same pack says: ' + again);
   // Now the player says yes: the pack's MEADOW takes the shipped one's place.
   page.once('dialog', dialog => dialog.accept());
   const replaced = await importPack('meadow.zip');

@@ -42,6 +42,9 @@ async function importPack(f) {
     r = await Module.kalven.installPack(bytes, true);
   if (r.result !== 'installed')
     return { said: 'Course pack ' + f.name + ' refused: ' + named(r.problem) + '; nothing was changed.', written: [] };
+  if (r.written.length === 0)
+    return { said: r.name + ' ("' + r.title + '") from the course pack ' + f.name + ' is installed already: nothing changed.',
+             written: [] };
   return { said: 'Installed ' + r.name + ' ("' + r.title + '") from the course pack ' + f.name +
                  '; reload the page to play it.', written: r.written };
 }
