@@ -78,6 +78,7 @@ def main():
     main_name = os.path.splitext(os.path.basename(main_path))[0]
     visit(main_name, [])
     out = ['// The page\'s modules joined into one (scripts/bundle_page.py); the sources are in page/.']
+    exported = {}  # module -> the names it exports (each module comes after those it imports)
     for name in order:
         text = sources[name]
         exports = []
@@ -91,6 +92,8 @@ def main():
                 a = re.fullmatch(r'([\w$]+)(?:\s+as\s+([\w$]+))?', item)
                 if not a:
                     fail(f'{name}.js: cannot read the import of "{item}"')
+                if a.group(1) not in exported[m.group(2)]:
+                    fail(f'{name}.js imports "{a.group(1)}", which {m.group(2)}.js does not export as this script reads it')
                 names.append(a.group(1) + (': ' + a.group(2) if a.group(2) else ''))
             return 'const { ' + ', '.join(names) + ' } = module_' + m.group(2).replace('-', '_') + ';'
 
@@ -106,6 +109,7 @@ def main():
 
         body = EXPORT_FUNCTION.sub(function, body)
         body = EXPORT_BINDING.sub(binding, body)
+        exported[name] = exports
         if re.search(r'^\s*(import|export)\b', body, re.M):
             fail(f'{name}.js: an import or export this script cannot join')
         ident = 'module_' + name.replace('-', '_')
