@@ -242,6 +242,15 @@ function pageGame(page, url, context, close) {
       await game.waitForOutput('Accept calibration', 'the calibration did not take the second corner', round);
       await game.setPad([0, 0], false);
     },
+    // On FLAT once its flight shows: a second of thrust carries the glider through both
+    // gates; Esc then ends the flight.
+    async throughFlatGates() {
+      await page.keyboard.down('/');
+      await page.waitForTimeout(1000);
+      await page.keyboard.up('/');
+      await page.waitForTimeout(2500);
+      await game.keys('Escape');
+    },
     // The flight's end: back on the text screen.
     async waitForText(what) {
       await waitFor(async () => (await page.evaluate(() => canvas.width)) === 720, 20000, what);

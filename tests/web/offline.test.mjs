@@ -64,11 +64,7 @@ await run(async keep => {
     console.log(`first picture offline, the service worker warm: ${firstMenu.toFixed(0)} ms after the navigation`);
     await game.keys(...Array(await game.courseSteps('FLAT')).fill('ArrowDown'), 'Enter');
     await game.waitForSky('the flight did not start offline');
-    await page.keyboard.down('/');
-    await page.waitForTimeout(1000);
-    await page.keyboard.up('/');
-    await page.waitForTimeout(2500);
-    await game.keys('Escape');
+    await game.throughFlatGates();
     await game.waitForCell(24, 22, GREY, 'no name prompt offline: the gates were not passed');
     await page.keyboard.type('Off');
     await game.keys('Enter');

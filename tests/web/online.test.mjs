@@ -58,11 +58,7 @@ await run(async keep => {
     await page.focus('#canvas');
     await game.keys('Enter');
     await game.waitForSky('the flight on FLAT did not start');
-    await page.keyboard.down('/');
-    await page.waitForTimeout(1000);
-    await page.keyboard.up('/');
-    await page.waitForTimeout(2500);
-    await game.keys('Escape');
+    await game.throughFlatGates();
     await game.waitForCell(24, 22, GREY, 'no name prompt in the hall of fame: the gates were not passed');
     await page.keyboard.type('Ace');
     await game.keys('Enter');

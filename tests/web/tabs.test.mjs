@@ -54,11 +54,7 @@ await run(async keep => {
   // FLAT through both gates (a recording kept), then EMPTY.
   await b.keys('Enter');
   await b.waitForSky('the flight on FLAT did not start');
-  await b.page.keyboard.down('/');
-  await b.page.waitForTimeout(1000);
-  await b.page.keyboard.up('/');
-  await b.page.waitForTimeout(2500);
-  await b.keys('Escape');
+  await b.throughFlatGates();
   await enterName(b, 'Bee', 14);
   await flyEmpty(b, 'Bee');
 
