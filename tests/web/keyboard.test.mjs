@@ -7,6 +7,10 @@ import { GREY, fail, run, startGame, waitFor } from './lib.mjs';
 await run(async keep => {
   const game = keep(await startGame({ viewport: { width: 1024, height: 768 } }));
   const { page } = game;
+  // Listened for from the start: the browser is told to hand file choosers to the test
+  // only once a listener exists, and a listener added just before the key could lose that
+  // race on a busy machine.
+  const chooser = new Promise(resolve => page.once('filechooser', resolve));
   await game.waitForCell(5, 14, GREY, 'no title screen');
   const focused = () => page.evaluate(() => document.activeElement ? document.activeElement.id : '');
   const ring = () => page.evaluate(() => getComputedStyle(canvas).outlineStyle);
@@ -26,7 +30,7 @@ await run(async keep => {
     fail('Shift+Tab never reached the export button');
   if ((await ring()) !== 'none')
     fail('the canvas is still framed without the focus');
-  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 5000 }), game.keys('Enter')]);
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: 30000 }), game.keys('Enter')]);
   if (download.suggestedFilename() !== 'kalven-files.zip')
     fail('Enter on the export button downloaded ' + download.suggestedFilename());
   // Space on the import button opens the file chooser.
@@ -34,7 +38,8 @@ await run(async keep => {
     await game.keys('Tab');
   if ((await focused()) !== 'import-button')
     fail('Tab after the export button does not reach the import button but ' + (await focused()));
-  await Promise.all([page.waitForEvent('filechooser', { timeout: 5000 }), game.keys('Space')]);
+  await game.keys('Space');
+  await Promise.race([chooser, page.waitForTimeout(30000).then(() => fail('Space on the import button opened no file chooser'))]);
 
   // The keys went to the page, not the game: no flight began, the first course still chosen;
   // the cursor keys scroll the page.

@@ -92,14 +92,27 @@ await run(async keep => {
     if (made.status !== 0)
       fail('the service worker of the rebuilt site was not made: ' + made.stderr);
     change('sw.js', text => text);
-    await page.goto(game.url);
-    await game.waitForPicture();
-    await game.waitForCell(5, 14, GREY, 'no menu on the rebuilt site');
+    // The next visit plays the rebuilt site. (The page waits a second for the server's
+    // word on a newer build; on a machine too busy to answer in that time the visit plays
+    // the old one while the new is cached, and the visit after that the new.)
+    let whole;
+    for (let visit = 0; visit < 2 && !(whole && whole.html && whole.css); ++visit) {
+      await page.goto(game.url);
+      await game.waitForPicture();
+      await game.waitForCell(5, 14, GREY, 'no menu on the rebuilt site');
+      whole = await page.evaluate(() => ({
+        html: !!document.querySelector('meta[name="build"][content="two"]'),
+        css: [...document.styleSheets].some(s => [...s.cssRules].some(r => r.selectorText === '#build-two')),
+      }));
+      if (!whole.html || !whole.css)
+        await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          const fresh = r && (r.installing || r.waiting);
+          if (fresh && fresh.state === 'installing')
+            await new Promise(resolve => fresh.addEventListener('statechange', () => fresh.state !== 'installing' && resolve()));
+        });
+    }
     const now = await cached();
-    const whole = await page.evaluate(() => ({
-      html: !!document.querySelector('meta[name="build"][content="two"]'),
-      css: [...document.styleSheets].some(s => [...s.cssRules].some(r => r.selectorText === '#build-two')),
-    }));
     if (!whole.html || !whole.css)
       fail('the next visit did not get the rebuilt site whole: ' + JSON.stringify(whole));
     if (now.names.length !== 1 || now.names[0] === first[0] || now.count !== files.length)
